@@ -34,7 +34,7 @@ constexpr int kRunMs = 60000;
 
 class QzstudioProgramTest : public ::testing::Test {
  protected:
-  QzstudioProgramTest() : root_(QString::fromStdString(tree_.path())) {
+  QzstudioProgramTest() : root_(QString::fromStdString(tree_.path())), rootFile_(root_ + "veltrona.dat") {
     QDir(root_).mkpath("data");
     QDir(root_).mkpath("runtime");
     QFile::setPermissions(root_ + "runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -46,7 +46,7 @@ class QzstudioProgramTest : public ::testing::Test {
 
   QProcessEnvironment Environment(bool offscreen) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QZSTUDIO_ROOT_FILE", root_ + "veltrona.dat");
+    env.insert("QZSTUDIO_ROOT_FILE", rootFile_);
     env.insert("XDG_RUNTIME_DIR", root_ + "runtime");
     env.insert("XDG_CONFIG_HOME", root_ + "config");
     env.insert("XDG_STATE_HOME", root_ + "state");
@@ -109,6 +109,7 @@ class QzstudioProgramTest : public ::testing::Test {
 
   qztest::TempFolder tree_;
   QString root_;
+  QString rootFile_;  // the root file the program is told of
 };
 
 TEST_F(QzstudioProgramTest, PicturesItsWindowOffscreen) {
@@ -176,14 +177,21 @@ TEST_F(QzstudioProgramTest, OpensAWorkspaceFileFromTheCommandLine) {
   EXPECT_FALSE(QFile::exists(root_ + "refused.png"));
 }
 
-// A sheet file on the command line opens in its window: the picture shows the
-// sheet between its rulers, with the "Diagram" and "Summary" tabs.
+// A sheet file on the command line opens in its window: the picture, taken once the
+// window has settled, shows the sheet between its rulers, with the "Diagram" and
+// "Summary" tabs, as the active document with its commands offered. The run starts in
+// the test's folder and names the files relative to it, as a run from a shell in the
+// user's folder does: the picture holds no name of the random folder.
 TEST_F(QzstudioProgramTest, OpensASheetFileFromTheCommandLine) {
+  qztest::WriteWholeFile(tree_.path() + "start_stop.dfb",
+                         qztest::ReadWholeFile(QZ_DATA_DIR "/samples/start_stop/start_stop.dfb"));
+  qztest::WriteWholeFile(tree_.path() + "here.dat", "[Root]\nTarvex_ARM=./\nTarvex_ARM_DATA=data\n");
+  rootFile_ = "here.dat";
   QProcess program;
-  Start(program, {QString(QZ_DATA_DIR) + "/samples/start_stop/start_stop.dfb", "--screenshot", root_ + "sheet.png"});
+  Start(program, {"start_stop.dfb", "--screenshot", root_ + "sheet.png"});
   EXPECT_EQ(Finish(program), 0) << program.readAllStandardError().toStdString();
   EXPECT_TRUE(MatchesGolden(QImage(root_ + "sheet.png").convertToFormat(QImage::Format_RGB32),
-                            TestDataPath("program_start_stop_sheet.png"), ImageTolerance{24, 4000}));
+                            TestDataPath("program_start_stop_sheet.png"), ImageTolerance{24, 40}));
 }
 
 // The usage needs no screen at all.

@@ -13,9 +13,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWindow>
 #include <algorithm>
+#include <cstdio>
 
 #include "commons/streams/DiagnosticLog.h"
+#include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
@@ -74,7 +77,9 @@ namespace {
 
 constexpr uint16_t kDispatcherQueueSlots = 100;
 constexpr int kFrameSplashMs = 3000;
-constexpr int kScreenshotDelayMs = 300;
+// A picture waits this long at most for the window to settle, looking this often.
+constexpr int kSettleMs = 10000;
+constexpr int kSettleLookMs = 20;
 constexpr const char* kLookValueName = "ApplicationLook";
 constexpr int32_t kAlignTop = 0x2000;
 
@@ -274,8 +279,42 @@ int CMainFrame::OnIDEInitComplete() {
   ActivatePaneTab();
   documents_->PassInitCompleteToSheets();
   TraceWrite('B', "OnIDEInitComplete\n");
-  if (!screenshotPath_.isEmpty()) QTimer::singleShot(kScreenshotDelayMs, this, [this] { SaveScreenshot(); });
+  initCompleted_ = true;
+  if (!screenshotPath_.isEmpty()) SaveScreenshotWhenSettled(QDeadlineTimer(kSettleMs));
   return 0;
+}
+
+// The window system tells a window's new size (a maximized one's) before the window
+// has taken it: the size the window system has is compared.
+bool CMainFrame::IsSettled() const {
+  const QWindow* window = windowHandle();
+  return initCompleted_ && window != nullptr && window->geometry().size() == size() && HasActiveWindow() &&
+         CompilerMessageCheck() == 0 && documents_->IsSettled();
+}
+
+bool CMainFrame::HasActiveWindow() const {
+  for (const QWidget* window = QApplication::activeWindow(); window != nullptr; window = window->parentWidget()) {
+    if (window == this) return true;
+  }
+  return false;
+}
+
+// The window settles over turns of the event loop: the toolkit activates it, and a
+// document's activation reaches the frame as a posted message, which may post others
+// (the Library pane's choice for the active sheet). Those waiting are handled before
+// each look.
+void CMainFrame::SaveScreenshotWhenSettled(QDeadlineTimer deadline) {
+  QCoreApplication::sendPostedEvents();
+  if (!IsSettled() && !deadline.hasExpired()) {
+    if (!HasActiveWindow()) activateWindow();
+    QTimer::singleShot(kSettleLookMs, this, [this, deadline] { SaveScreenshotWhenSettled(deadline); });
+    return;
+  }
+  if (!IsSettled())
+    std::fprintf(stderr, "qzstudio: the window had not settled after %d s; the picture shows it as it was\n",
+                 kSettleMs / 1000);
+  UpdateCommandStates();
+  SaveScreenshot();
 }
 
 void CMainFrame::SaveScreenshot() {

@@ -8,6 +8,7 @@
 // commands in its CommandRegistry, and the frame holds them.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTabBar>
@@ -173,8 +174,9 @@ class CMainFrame : public QMainWindow,
   // The steps of the window's destruction, by name, in their order.
   static std::vector<const char*> DestroyStepNames();
 
-  // Saves a picture of the window to `path` once the initialisation is complete,
-  // then closes the window; the result is in ScreenshotSaved.
+  // Saves a picture of the window to `path` once it has settled after the
+  // initialisation, its command states updated, then closes the window; the result is
+  // in ScreenshotSaved.
   void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
   // Loads a workspace file into the WorkSpace pane and names it in the title
   // ("Tarvex - <path>"); false for a file that is not a workspace or does not load,
@@ -196,6 +198,14 @@ class CMainFrame : public QMainWindow,
   // The dynamic block definitions the sheets draw and place with.
   kQT_ClassPtrList<DynamicWatch>& GetUFBList() { return ufbList_; }
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
+  // True once the window has settled: its initialisation complete, its size the one the
+  // window system gave it, it or a window of its own (a dialog over it) the active
+  // window, every compiler message waiting taken by the Output pane, and the document
+  // window its area shows the active document, a sheet's view ready and painted (or the
+  // area shows none).
+  bool IsSettled() const;
+  // True when the active window is the frame or a window of its own.
+  bool HasActiveWindow() const;
 
   // The documents (DocumentsTool), for the workspace and the tools.
   void AskSaveItemDocument(WorkspaceItem& item) override;
@@ -274,6 +284,8 @@ class CMainFrame : public QMainWindow,
   void TogglePane(int id);
   void ToggleToolbar(uint16_t command);
   void ShowStartupSplash();
+  // Takes the picture once the window has settled, or when `deadline` has passed.
+  void SaveScreenshotWhenSettled(QDeadlineTimer deadline);
   void SaveScreenshot();
   void LoadTargetInformation();
   void OnDestroy();
@@ -328,6 +340,7 @@ class CMainFrame : public QMainWindow,
   QString screenshotPath_;
   bool screenshotSaved_ = false;
   bool initCompletePosted_ = false;  // the initialisation-complete message went out
+  bool initCompleted_ = false;       // and was handled
   bool destroyed_ = false;
   // What the sheet views ask of the frame.
   std::unique_ptr<MainFrameSheetHost> sheetHost_;

@@ -81,11 +81,8 @@ QZ3BaseDoc* DocumentsTool::AdoptDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdi
   QZ3BaseDoc* document = owned.get();
   documents_.push_back({std::move(owned), frame});
   frame->setAttribute(Qt::WA_DeleteOnClose);
-  MDIClientWindow* area = frame_.GetMDIClient();
-  area->addSubWindow(frame);
   connect(frame, &QObject::destroyed, this, [this, document] { RetireDocument(document); });
-  frame->showMaximized();
-  area->setActiveSubWindow(frame);
+  frame_.GetMDIClient()->AddDocument(frame);
   return document;
 }
 
@@ -237,6 +234,19 @@ int DocumentsTool::OpenWindowList() {
 
 void DocumentsTool::SetActiveDocument(QZ3BaseDoc* document) {
   if (document == nullptr || GetDocumentFrame(document) != nullptr) activeDocument_ = document;
+}
+
+bool DocumentsTool::IsSettled() const {
+  const MDIClientWindow* area = frame_.GetMDIClient();
+  if (!area->isVisible()) return true;
+  const QList<QMdiSubWindow*> windows = area->subWindowList();
+  const bool shown =
+      std::any_of(windows.begin(), windows.end(), [](const QMdiSubWindow* window) { return !window->isHidden(); });
+  const auto* current = dynamic_cast<QZ3DocViewFrameBase*>(area->activeSubWindow());
+  if (current == nullptr) return !shown;
+  if (current->GetDocument() != activeDocument_) return false;
+  auto* sheet = dynamic_cast<SchemaEditorFrame*>(area->activeSubWindow());
+  return sheet == nullptr || (sheet->GetView().IsReady() && sheet->GetView().IsPainted());
 }
 
 void DocumentsTool::TickDocuments() {

@@ -46,6 +46,10 @@ class DocumentsTool : public QObject {
   int OpenWindowList();
   QZ3BaseDoc* GetActiveDocument() const { return activeDocument_; }
   void SetActiveDocument(QZ3BaseDoc* document);
+  // True when the document area has settled: the document window it shows is the
+  // active one and its document the active document, a sheet's view ready and painted;
+  // or it shows no document, or is hidden (by the print preview).
+  bool IsSettled() const;
   void ActivateAnotherDocument(QZ3BaseDoc* closing);
   int SaveItemDocument(const WorkspaceItem& item);
   void CloseItemDocument(const WorkspaceItem& item);

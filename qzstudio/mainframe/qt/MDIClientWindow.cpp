@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <algorithm>
@@ -55,7 +56,30 @@ void MDIClientWindow::paintEvent(QPaintEvent* /*event*/) {
 // then never painted: being shown reports as an erase too.
 void MDIClientWindow::showEvent(QShowEvent* event) {
   QMdiArea::showEvent(event);
+  ActivateCurrentDocument();
   if (erased_) erased_();
+}
+
+// The toolkit's area forgets its active window when it is hidden: once shown again,
+// the document window that was current last (or opened last) is the active one.
+void MDIClientWindow::ActivateCurrentDocument() {
+  if (activeSubWindow() != nullptr || !isVisible()) return;
+  const QList<QMdiSubWindow*> recent = subWindowList(QMdiArea::ActivationHistoryOrder);
+  const auto shown =
+      std::find_if(recent.rbegin(), recent.rend(), [](const QMdiSubWindow* window) { return !window->isHidden(); });
+  if (shown != recent.rend()) setActiveSubWindow(*shown);
+}
+
+// The first tab added would make its window active before the toolkit's area watches
+// it, and the area would never learn that it has an active window: the window is
+// made active once the area watches it.
+void MDIClientWindow::AddDocument(QMdiSubWindow* window) {
+  {
+    const QSignalBlocker quiet(findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly));
+    addSubWindow(window);
+  }
+  window->showMaximized();
+  setActiveSubWindow(window);
 }
 
 void MDIClientWindow::resizeEvent(QResizeEvent* event) {

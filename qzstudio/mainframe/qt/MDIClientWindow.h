@@ -3,7 +3,9 @@
 // background bitmap). Every background paint (and the area's being shown) reports to
 // the frame, whose first report posts the initialisation-complete message; a left click on the bare
 // background beeps. Cascade and Tile show the documents as windows of their own, each large enough
-// to work in; a document maximized (or a new one) brings the tabs back.
+// to work in; a document maximized (or a new one) brings the tabs back. A document added
+// is the active one, and the one active when the area was hidden is active again once it
+// shows.
 #pragma once
 
 #include <QList>
@@ -16,6 +18,8 @@ class MDIClientWindow : public QMdiArea {
   // `erased` runs after every background paint.
   MDIClientWindow(QWidget* parent, std::function<void()> erased);
 
+  // A document's window added, shown maximized and made the active one.
+  void AddDocument(QMdiSubWindow* window);
   // The documents as overlapping windows a title bar's height apart, each of three
   // quarters of the area (less as more windows need the steps, never less than a
   // half); or side by side.
@@ -47,6 +51,7 @@ class MDIClientWindow : public QMdiArea {
   // The documents leave their tabs for windows of their own, shown normal.
   QList<QMdiSubWindow*> ShowAsWindows();
   void ShowAsTabs();
+  void ActivateCurrentDocument();
 
   std::function<void()> erased_;
   std::function<void()> tabsShown_;

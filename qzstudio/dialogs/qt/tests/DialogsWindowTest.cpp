@@ -60,7 +60,7 @@ TEST(DialogsWindow, TheColorsPageAndItsColourDialog) {
   const QPoint origin = list->viewport()->mapToGlobal(rows.topLeft());
   const QRect shown(origin, QSize(std::min(rows.width(), list->viewport()->width()), rows.height()));
   const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(shown);
-  EXPECT_TRUE(MatchesGolden(screen, TestDataPath("environment_colors_rows.png"), {24, 60}));
+  EXPECT_TRUE(MatchesGolden(screen, TestDataPath("environment_colors_rows.png"), {24, 40}));
 
   // A row chosen, the picker opens the non-native colour dialog as its own window; its
   // choice reaches the picker and the sheet's colour table.

@@ -57,7 +57,7 @@ TEST(SheetDialogsWindow, TheBitmapChooserPreviewsThePointedFileBesideTheList) {
   // The fitted picture and the four texts as the screen shows them.
   const QRect picture(panel.PictureArea().mapToGlobal(QPoint(0, 0)), QSize(panelShown.width() - 8, 260));
   const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(picture);
-  EXPECT_TRUE(MatchesGolden(screen, TestDataPath("bitmap_chooser_preview.png"), {24, 120}));
+  EXPECT_TRUE(MatchesGolden(screen, TestDataPath("bitmap_chooser_preview.png"), {24, 40}));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(LibraryPaneWindow, ShowsTheStandardSymbolsPicturesWithTheirNames) {
   ASSERT_EQ(pane.LoadLibraries(library, "Kestrel", QZ_STDLIB_SLX), 1);
   QApplication::processEvents();
   for (const auto& bar : pane.Bar().Model().Items()) EXPECT_NE(bar.bitmap, nullptr) << bar.name << ": a picture";
-  EXPECT_TRUE(MatchesGolden(ScreenOf(pane), TestDataPath("library_pane_standard.png"), ImageTolerance{24, 300}));
+  EXPECT_TRUE(MatchesGolden(ScreenOf(pane), TestDataPath("library_pane_standard.png"), ImageTolerance{24, 40}));
 
   // The timers alone, chosen as a user chooses a group.
   ide::kQC_ComboBox& groups = pane.GroupCombo();
@@ -46,7 +46,7 @@ TEST(LibraryPaneWindow, ShowsTheStandardSymbolsPicturesWithTheirNames) {
   groups.setCurrentIndex(timers);
   emit groups.activated(timers);
   QApplication::processEvents();
-  EXPECT_TRUE(MatchesGolden(ScreenOf(pane), TestDataPath("library_pane_timers.png"), ImageTolerance{24, 300}));
+  EXPECT_TRUE(MatchesGolden(ScreenOf(pane), TestDataPath("library_pane_timers.png"), ImageTolerance{24, 40}));
 }
 
 }  // namespace

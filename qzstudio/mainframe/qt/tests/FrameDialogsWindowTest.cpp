@@ -110,7 +110,7 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
     for (const Picture& picture : c.pictures) {
       if (sheet != nullptr) sheet->SetActivePage(picture.page);
       QApplication::processEvents();
-      EXPECT_TRUE(MatchesGolden(ScreenOf(dialog), TestDataPath(picture.golden), ImageTolerance{24, 600})) << c.name;
+      EXPECT_TRUE(MatchesGolden(ScreenOf(dialog), TestDataPath(picture.golden), ImageTolerance{24, 40})) << c.name;
     }
     for (int page = 0; page < (sheet != nullptr ? sheet->GetPageCount() : 1); ++page) {
       if (sheet != nullptr) sheet->SetActivePage(page);

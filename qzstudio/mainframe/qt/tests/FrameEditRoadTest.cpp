@@ -156,7 +156,7 @@ TEST_F(FrameEditRoadTest, AComponentDraggedAndSavedStaysMovedAfterTheWorkspaceIs
   SchemaEditorView& shown = ViewOf(reopened);
   ASSERT_TRUE(qztest::PumpUntil([&shown] { return shown.IsPainted(); }));
   EXPECT_EQ(Objects(*reopened->GetSheet()), expected);
-  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_blinker_moved.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_blinker_moved.png"), ImageTolerance{24, 40}));
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 

@@ -1,4 +1,5 @@
-// The main frame in the test process: a private folder as the program folder, with a
+// The main frame in the test process: nothing of an earlier test's frame left (its
+// clipboard and compiler messages), a private folder as the program folder, with a
 // private copy of the build's data folder in its "data/" (config.xml naming the copy's
 // folders, component.xml, the standard library, the boards and the samples), the
 // user's config.xml made from it in its "settings/" and the user's documents folder
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,7 +25,10 @@
 #include <vector>
 
 #include "commons/os/dispatcher.h"
+#include "commons/streams/clipboard.h"
 #include "commons/xml/IdeGlobals.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtUiEvents.h"
 #include "plclink/plclink.h"
@@ -126,6 +131,7 @@ class FrameFixture {
     CqzstudioApp::NameApplication();
     CopyTheBuildsDataFolder(data_);
     SetApplicationFolders(folder_.path().c_str(), data_.c_str(), (folder_.path() + "settings/").c_str());
+    ForgetEarlierFrames();
     // The last frame of the process shut the dispatcher down as it went.
     if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
     // Waits for the workers pump the frame's messages, as the program's do.
@@ -154,6 +160,19 @@ class FrameFixture {
   FrameFixture& operator=(const FrameFixture&) = delete;
 
  protected:
+  // Nothing an earlier test's frame left in the process shows in this one: the
+  // clipboard (so Paste is offered only for what this test copies) and the compiler
+  // messages the Output pane had not taken yet are emptied.
+  static void ForgetEarlierFrames() {
+    platform::Clipboard& clipboard = platform::SystemClipboard();
+    if (clipboard.Open()) {
+      clipboard.Empty();
+      clipboard.Close();
+    }
+    GetClipboardTransfer().ReadHeader();
+    CompilerMessageClear();
+  }
+
   // The user's config.xml, which the frame reads at its start and writes.
   std::string UserConfigPath() const { return folder_.path() + "settings/config.xml"; }
   // The sample's folder copied into the private folder and its workspace opened;
@@ -171,6 +190,12 @@ class FrameFixture {
     comm.lanAddress = kLoopback;
     comm.lanPort = port;
     InstallPLCControlLayer();
+  }
+  // The file's time set to a fixed one (14/12/2026 09:30), for the pictures that tell it.
+  static void SetFixedFileTime(const std::string& path) {
+    using namespace std::chrono;
+    const sys_seconds stamp = sys_days{year{2026} / 12 / 14} + hours{9} + minutes{30};
+    std::filesystem::last_write_time(path, file_clock::from_sys(stamp));
   }
   // The sample's folder copied into the private folder; its workspace file's path.
   std::string CopySample(const char* name) {

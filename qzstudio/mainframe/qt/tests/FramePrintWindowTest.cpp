@@ -1,6 +1,8 @@
 // Printing from the frame in a real window, on a machine without a printer: the print
 // dialog of the print preview offers "PDF file" with its file chooser; the next print
-// dialog has the file chosen again, and the file gets the sheet.
+// dialog has the file chosen again, and the file gets the sheet. The sheet shown before
+// the preview is the active document again once the preview is closed.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,25 +10,32 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/File.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/UserMessages.h"
+#include "qzstudio/dockingpanes/QZToolBar.h"
+#include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/report/PrintPreviewEngine.h"
 #include "qzstudio/report/qt/QtPrintPreview.h"
 #include "qzstudio/report/qt/kQDialogPrintPreview.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 
@@ -55,6 +64,30 @@ class ModalAnswer {
   std::function<void(Dialog&)> answer_;
   QTimer timer_;
   bool answered_ = false;
+};
+
+// The commands of the first popup menu that opens while it lives; the menu is closed
+// at once with Escape, as a user closes it.
+class PopupMenuWatch {
+ public:
+  PopupMenuWatch() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr || !menu->isVisible()) return;
+      timer_.stop();
+      shown_ = true;
+      for (const QAction* action : menu->actions()) commands_.push_back(action->data().toInt());
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer_.start(20);
+  }
+  bool Shown() const { return shown_; }
+  const std::vector<int>& Commands() const { return commands_; }
+
+ private:
+  QTimer timer_;
+  bool shown_ = false;
+  std::vector<int> commands_;
 };
 
 // Clicks where `target` shows in its window, on the widget the window has under that
@@ -122,10 +155,7 @@ class FramePrintWindowTest : public ::testing::Test, protected qztest::FrameWind
 TEST_F(FramePrintWindowTest, ThePrintDialogOffersAPdfFileWithAChooserAndKeepsIt) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   ASSERT_FALSE(OpenSample("counter").empty());
-  // The page's header tells the sheet file's time: a fixed one.
-  using namespace std::chrono;
-  const sys_seconds stamp = sys_days{year{2026} / 12 / 14} + hours{9} + minutes{30};
-  std::filesystem::last_write_time(folder_.path() + "counter/counter.dfb", file_clock::from_sys(stamp));
+  SetFixedFileTime(folder_.path() + "counter/counter.dfb");  // the page's header tells it
   QtPrintPreview::Register();
   const std::string pdf = folder_.path() + "counter.pdf";
 
@@ -172,6 +202,59 @@ TEST_F(FramePrintWindowTest, ThePrintDialogOffersAPdfFileWithAChooserAndKeepsIt)
   EXPECT_TRUE(MatchesGolden(page, TestDataPath("frame_print_pdf-1.png"), ImageTolerance{24, 40}));
   EXPECT_TRUE(platform::testing::PdfPage(pdf, 2).isNull()) << "one sheet, one page";
   EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
+  SetPrintPreviewFactory(nullptr);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// A sheet open, the print preview opened from its toolbar button and closed with its
+// Close button, each clicked where it is drawn: the sheet is the active document
+// again, so its commands are offered at once (no click into the sheet first) and a
+// right click on its tab brings up the document's menu.
+TEST_F(FramePrintWindowTest, TheSheetIsActiveAgainWhenThePreviewCloses) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_FALSE(OpenSample("start_stop").empty());
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(item, nullptr);
+  QZ3BaseDoc* sheet = frame_->OpenItemDocumentById(item->documentId);
+  ASSERT_NE(sheet, nullptr);
+  auto* sheetFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(sheet));
+  ASSERT_TRUE(qztest::PumpUntil([sheetFrame] { return sheetFrame->GetView().IsPainted(); }));
+  qztest::TempFile pdf("preview.pdf");
+  platform::SetPdfPrintFile(pdf.path());  // the printer set-up of the preparation asks nothing
+  QtPrintPreview::Register();
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  const QList<QAction*> tools = frame_->FindToolbar(kToolbarDiagramTools)->actions();
+  std::vector<QAction*> sheetCommands(tools.begin(), tools.end());
+  for (const uint16_t id : {kCmdImportBlock, kCmdNoAction, kCmdNodeNumbers, kCmdPinHelp})
+    sheetCommands.push_back(frame_->FindAction(id));
+  const auto greyed = [&sheetCommands] {
+    QStringList names;
+    for (const QAction* action : sheetCommands) {
+      if (!action->isSeparator() && !action->isEnabled()) names << action->text();
+    }
+    return names;
+  };
+  ASSERT_TRUE(qztest::PumpUntil([&] { return greyed().isEmpty(); })) << greyed().join(", ").toStdString();
+
+  QAction* preview = frame_->FindAction(kCmdPrintPreview);
+  ASSERT_TRUE(qztest::PumpUntil([preview] { return preview->isEnabled(); }));
+  ClickWhereShown(frame_->FindToolbar(kToolbarStandard)->widgetForAction(preview));
+  kQDialogPrintPreview* panel = PreviewPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
+  ClickWhereShown(panel->GetControl(kQDialogPrintPreview::kIdClose));
+  ASSERT_TRUE(qztest::PumpUntil([this] { return !frame_->Preview().IsInPrintPreview(); }));
+
+  EXPECT_TRUE(qztest::PumpUntil([&] { return greyed().isEmpty(); })) << greyed().join(", ").toStdString();
+  QTabBar* tabs = frame_->Documents().GetDocumentTabBar();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 1);
+  PopupMenuWatch menu;
+  QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, tabs->mapTo(frame_, tabs->tabRect(0).center()));
+  EXPECT_TRUE(qztest::PumpUntil([&menu] { return menu.Shown(); })) << "no menu for the tab";
+  EXPECT_THAT(menu.Commands(), ::testing::IsSupersetOf({int{kCmdCloseDocument}, int{kCmdSaveDocument}}));
+  platform::SetPdfPrintFile("");
   SetPrintPreviewFactory(nullptr);
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }

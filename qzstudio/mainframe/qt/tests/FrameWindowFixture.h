@@ -1,13 +1,23 @@
-// The frame fixture in a real window: what the X server shows of the frame, a
-// sample's sheet opened in it. Shared by the frame's real-window tests.
+// The frame fixture in a real window, the screen's pointer away from it: what the X
+// server shows of the frame once it has settled, with the places that name the
+// fixture's folder (its name is random) painted over; a sample's sheet opened in it.
+// Shared by the frame's real-window tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTabBar>
+#include <optional>
+#include <vector>
 
 #include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/controls/qt/kQC_OutputWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -18,8 +28,20 @@ namespace qztest {
 
 class FrameWindowFixture : public FrameFixture {
  protected:
-  // What the screen shows of the frame, once the splash window has gone (every window
-  // but the frame and `beside`) and the frame's paints have reached the X server.
+  // The screen's pointer in the screen's corner, away from the frame, wherever an
+  // earlier test left it.
+  FrameWindowFixture() {
+    QCursor::setPos(frame_->screen()->geometry().bottomRight());
+    EXPECT_TRUE(PumpUntil([this] { return !frame_->underMouse(); }));
+  }
+
+  // The colour the folder's names are painted over with.
+  static constexpr QRgb kMaskColour = 0xFF808080;
+
+  // What the screen shows of the frame once the splash window has gone (every window
+  // but the frame and `beside`), the frame has settled (made the active window when
+  // none of its own is) with its command states updated, and its paints have reached
+  // the X server; the folder's names painted over.
   QImage ScreenShot(const QWidget* beside = nullptr) {
     const auto framesAlone = [this, beside] {
       for (const QWidget* window : QApplication::topLevelWidgets()) {
@@ -28,7 +50,43 @@ class FrameWindowFixture : public FrameFixture {
       return true;
     };
     EXPECT_TRUE(PumpUntil(framesAlone));
-    return platform::testing::ScreenOf(*frame_);
+    if (!frame_->HasActiveWindow()) frame_->activateWindow();
+    EXPECT_TRUE(PumpUntil([this] { return frame_->IsSettled(); }));
+    frame_->UpdateCommandStates();
+    return MaskFolderNames(platform::testing::ScreenOf(*frame_));
+  }
+
+  // The picture of the frame with every place that names the folder painted over: the
+  // lines of the Output pane's windows, the labels and the tab bars that name it.
+  QImage MaskFolderNames(QImage shot) const {
+    const QString folder = QString::fromStdString(folder_.path());
+    std::vector<QRect> masks;
+    const auto inFrame = [this](const QWidget* widget, const QRect& r) {
+      return QRect(widget->mapTo(frame_, r.topLeft()), r.size());
+    };
+    // A tab's width follows its text: the whole bar is painted over.
+    for (const QTabBar* bar : frame_->findChildren<QTabBar*>()) {
+      for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
+        if (bar->tabText(tab).contains(folder)) masks.push_back(inFrame(bar, bar->rect()));
+      }
+    }
+    for (const QLabel* label : frame_->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text().contains(folder)) masks.push_back(inFrame(label, label->rect()));
+    }
+    // Within the frame the Output windows draw around their lines.
+    constexpr int kTextLeft = OutputWindowModel::kMargin + 1;
+    COutputWnd& pane = *frame_->GetOutputPane();
+    for (const kQC_OutputWindow* output : {&pane.BuildWindow(), &pane.DebugWindow(), &pane.FindWindow()}) {
+      const QWidget* lines = output->viewport();
+      for (int y = 0; output->isVisible() && y < lines->height(); ++y) {
+        const std::optional<OutputWindowLine> line = output->GetLine(output->LineAt(y));
+        if (line && QString::fromStdString(line->text).contains(folder))
+          masks.push_back(inFrame(lines, QRect(kTextLeft, y, lines->width() - 2 * kTextLeft, 1)));
+      }
+    }
+    QPainter painter(&shot);
+    for (const QRect& mask : masks) painter.fillRect(mask, QColor::fromRgb(kMaskColour));
+    return shot;
   }
   // The sample's first sheet opened from its workspace item and painted; null when it
   // did not open.

@@ -8,6 +8,7 @@
 // from its keys, and a script edited through the Edit menu beside a cascade.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -147,6 +148,20 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameWindowFix
     return sheet;
   }
 
+  // The screen's pointer moved onto the sheet point, as a user's mouse rests on it; true
+  // once the view has taken the move (the status bar's cursor pane tells the point).
+  // The toolkit drops a move to where the pointer was last seen in a window: the pointer
+  // comes by the view's corner.
+  bool RestPointerOn(SchemaEditorView& view, platform::Point sheet) const {
+    const auto moveTo = [&](platform::Point device) {
+      const platform::Point seen = view.Geometry().DeviceToSheet(device);
+      const std::string told =
+          platform::Format("X: %d,Y: %d (%s)", seen.x, seen.y, view.Geometry().GetZoneReference(seen).c_str());
+      QCursor::setPos(view.viewport()->mapToGlobal(QPoint(device.x, device.y)));
+      return qztest::PumpUntil([&] { return frame_->StatusPane(kPaneCursor)->text().toStdString() == told; });
+    };
+    return moveTo({2, 2}) && moveTo(view.Geometry().SheetToDevice(sheet));
+  }
   void ActivateFrame() {
     frame_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
@@ -169,7 +184,7 @@ TEST_F(FrameWindowTest, ASampleOpensWithTheWatchAndPerformancePanesInTheirTabs) 
   ASSERT_FALSE(OpenSample("counter").empty());
   EXPECT_EQ(TabsBeside("Watches"), (QStringList{"Watches", "Workspace"}));
   EXPECT_EQ(TabsBeside("Performance Monitor"), (QStringList{"Library", "Performance Monitor"}));
-  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_counter_sample.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_counter_sample.png"), ImageTolerance{24, 40}));
 }
 
 // The sheet of the start/stop sample opened from its workspace item through the
@@ -188,7 +203,7 @@ TEST_F(FrameWindowTest, ASheetEditedWithTheMouseIsSavedForTheBuild) {
   ASSERT_NE(document, nullptr);
   SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
   ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
-  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_start_stop_sheet.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_start_stop_sheet.png"), ImageTolerance{24, 40}));
 
   SchemaEditor& sheet = *document->GetSheet();
   const SelfHolding before = FindSelfHolding(sheet);
@@ -228,7 +243,7 @@ TEST_F(FrameWindowTest, ASheetEditedWithTheMouseIsSavedForTheBuild) {
 
 // The pin help of the start/stop sheet: the mouse rests on the first contact's output
 // pin and, one idle second later, its help shows in a balloon, a window of its own
-// over the frame with its tip at the mouse point.
+// over the frame with its tip at the mouse point (the rulers mark the pointer's place).
 TEST_F(FrameWindowTest, PinHelpShowsInABalloonWindowAfterAnIdleSecond) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
@@ -254,7 +269,7 @@ TEST_F(FrameWindowTest, PinHelpShowsInABalloonWindowAfterAnIdleSecond) {
     }
     return nullptr;
   };
-  SendMouse(view, QEvent::MouseMove, pin, Qt::NoButton);
+  ASSERT_TRUE(RestPointerOn(view, pin));
   clock.Advance(std::chrono::milliseconds(999));
   QTest::qWait(500);  // the frame's ticks run, the second has not passed
   EXPECT_EQ(balloon(), nullptr);
@@ -265,7 +280,7 @@ TEST_F(FrameWindowTest, PinHelpShowsInABalloonWindowAfterAnIdleSecond) {
   const platform::Point device = view.Geometry().SheetToDevice(pin);
   EXPECT_EQ(shown->geometry().topLeft(), view.viewport()->mapToGlobal(QPoint(device.x, device.y)));
   EXPECT_TRUE(frame_->geometry().contains(shown->geometry()));
-  EXPECT_TRUE(MatchesGolden(ScreenShot(shown), TestDataPath("frame_pin_help_balloon.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(shown), TestDataPath("frame_pin_help_balloon.png"), ImageTolerance{24, 40}));
 
   shown->close();
   kQBalloon2::SetCountdownInterval(100);
@@ -307,7 +322,7 @@ TEST_F(FrameWindowTest, ABalloonGoesWithCut) {
   ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
   ActivateFrame();
   view.setFocus();
-  QTest::mouseMove(frame_->windowHandle(), InFrame(view, view.Geometry().SheetToDevice(contact.wireFrom)));
+  ASSERT_TRUE(RestPointerOn(view, contact.wireFrom));
   clock.Advance(std::chrono::milliseconds(1000));
   QPointer<QWidget> balloon;
   ASSERT_TRUE(qztest::PumpUntil([&] { return (balloon = view.GetBalloon()) != nullptr && balloon->isVisible(); }));
@@ -437,7 +452,7 @@ TEST_F(FrameWindowTest, AComponentPickedInTheLibraryPaneLiesOnTheSheet) {
   EXPECT_EQ(style(1, 0), kColorKeyword);
   EXPECT_EQ(style(1, 24), kColorComment);
   EXPECT_EQ(style(2, 8), kColorNumber);
-  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_library_and_script.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_library_and_script.png"), ImageTolerance{24, 40}));
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
@@ -500,6 +515,7 @@ TEST_F(FrameWindowTest, EveryControlOfTheDebugBarIsWithinReachAt1280) {
 TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   ASSERT_FALSE(OpenSample("counter").empty());
+  SetFixedFileTime(folder_.path() + "counter/counter.dfb");  // the page's header tells it
   qztest::TempFile pdf("preview.pdf");
   platform::SetPdfPrintFile(pdf.path());  // the printer set-up of the preparation asks nothing
   QtPrintPreview::Register();
@@ -508,22 +524,9 @@ TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
   kQDialogPrintPreview* panel = PreviewWindow<kQDialogPrintPreview>();
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
-  // The splash window gone.
-  ASSERT_TRUE(qztest::PumpUntil([this, panel] {
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-      if (window != frame_ && window != panel && window->isVisible()) return false;
-    }
-    return true;
-  }));
   EXPECT_FALSE(frame_->menuBar()->isVisible());
   EXPECT_FALSE(frame_->FindPaneById(kLibraryPaneId)->isVisible());
-  QTest::qWait(300);
-  const QRect area = frame_->geometry();
-  const QImage shot = frame_->screen()
-                          ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                          .toImage()
-                          .convertToFormat(QImage::Format_RGB32);
-  EXPECT_TRUE(MatchesGolden(shot, TestDataPath("frame_print_preview.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(panel), TestDataPath("frame_print_preview.png"), ImageTolerance{24, 40}));
 
   EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
   EXPECT_FALSE(frame_->Preview().IsInPrintPreview());

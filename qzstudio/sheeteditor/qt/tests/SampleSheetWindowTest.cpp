@@ -78,7 +78,7 @@ TEST_P(SampleSheetWindow, ShowsTheSheetAsAnEngineerReadsIt) {
   const std::string name = GetParam();
   Show(name);
   EXPECT_TRUE(MatchesGolden(ScreenOf(*frame), TestDataPath(("sample_" + name + "_window.png").c_str()),
-                            ImageTolerance{24, 200}));
+                            ImageTolerance{24, 40}));
 }
 
 TEST_P(SampleSheetWindow, NoReferenceLabelTouchesAnotherOrAnotherSymbol) {

@@ -48,7 +48,7 @@ TEST(GridWindow, AListOnTheLastRowAtTheScreensBottomOpensUpwardOnScreen) {
   const QImage shown = QGuiApplication::primaryScreen()
                            ->grabWindow(0, window.x(), window.y(), window.width(), window.height())
                            .toImage();
-  EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("grid_list_upward.png"), {24, 120}));
+  EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("grid_list_upward.png"), {24, 40}));
 }
 
 }  // namespace

@@ -141,8 +141,8 @@ TEST_F(DomoticWindowTest, TheAnalogClockAndTheWeeklyTimerPageAfterAReload) {
     emit days->activated(1);
     timers = ScreenOf(sheet);
   });
-  EXPECT_TRUE(MatchesGolden(clock, TestDataPath("analog_clock.png"), ImageTolerance{24, 400}));
-  EXPECT_TRUE(MatchesGolden(timers, TestDataPath("weekly_timer_page.png"), ImageTolerance{24, 2000}));
+  EXPECT_TRUE(MatchesGolden(clock, TestDataPath("analog_clock.png"), ImageTolerance{24, 40}));
+  EXPECT_TRUE(MatchesGolden(timers, TestDataPath("weekly_timer_page.png"), ImageTolerance{24, 40}));
 }
 
 }  // namespace

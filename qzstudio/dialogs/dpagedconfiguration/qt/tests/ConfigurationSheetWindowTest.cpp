@@ -68,7 +68,7 @@ TEST(ConfigurationSheetWindow, VariablesWithTheirColoursAndLockedRows) {
   QCoreApplication::processEvents();
   QTest::qWait(100);
   const QImage shown = Shown(sheet);
-  EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_variables.png"), {24, 400}));
+  EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_variables.png"), {24, 40}));
   GetWorkspaceState().SetTargetName("");
   SetUiLanguage(kUiLanguageNone);
 }
@@ -99,7 +99,7 @@ TEST(ConfigurationSheetWindow, PinsOnTheBoardWithTheLearnedPad) {
 
   QTest::qWait(100);
   const QImage shown = Shown(sheet);
-  EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_pins.png"), {24, 400}));
+  EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_pins.png"), {24, 40}));
   GetWorkspaceState().SetTargetName("");
   SetUiLanguage(kUiLanguageNone);
 }
