@@ -124,6 +124,8 @@ class SchemaEditor : public Schema {
   int RegisterComponentNodes(SchemaComponent& component, uint16_t index);
   // The wire's start and end node; on the given net number when it is not -1.
   int RegisterWireNodes(SchemaWire& wire, uint16_t index, int16_t number = -1);
+  // The nodes of a step's copy of a component or a wire, on its original's nets.
+  void RegisterCopyNodes(SchemaObject& copy, const SchemaObject& source, uint16_t copyIndex);
   int UnlinkNodes(SchemaObject& object);
   int DetachNodes(SchemaObject& object);
   void ResetNets();
