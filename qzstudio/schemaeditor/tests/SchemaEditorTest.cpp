@@ -260,11 +260,11 @@ TEST_F(SheetEditing, LabelsAreMeasuredOnlyWithAView) {
   sheet.SetView(&view);
   sheet.AttachLabelsToView(&view);
   sheet.RefreshLabels();
-  // "K12" in the label font (height 10): 3 characters of 5 units; placement 7 puts
-  // the block below the anchor, right of it.
-  EXPECT_EQ(label->GetWidth(), 15);
+  // "K12" in the label font (the IDE's, height 14): 3 characters of 7 units;
+  // placement 7 puts the block below the anchor, right of it.
+  EXPECT_EQ(label->GetWidth(), 21);
   EXPECT_EQ(*label->GetPick(1), SchemaObject::MakePick({100, 92}, 4));
-  EXPECT_EQ(*label->GetPick(2), SchemaObject::MakePick({115, 102}, 4));
+  EXPECT_EQ(*label->GetPick(2), SchemaObject::MakePick({121, 106}, 4));
   Place("COIL", 200, 100);
   EXPECT_GT(view.changes, 0);
   sheet.SetView(nullptr);
@@ -281,7 +281,7 @@ TEST_F(SheetEditing, LoadLeavesTheLabelsToAViewThatMeasuresAfterIt) {
   const struct {
     bool measuresAfterLoad;
     int32_t width;
-  } cases[] = {{false, 15}, {true, 0}};
+  } cases[] = {{false, 21}, {true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.measuresAfterLoad);
     SchemaEditor loaded;
