@@ -41,13 +41,15 @@ void SheetFixture::SetUp() {
 }
 
 uint16_t SheetFixture::Place(const char* symbol, int32_t x, int32_t y, const char* reference) {
-  // As large as the symbol, as the place tool puts it.
-  const SymbolV200* drawn = library.GetSymbolByName(symbol, nullptr);
+  // As large as the symbol and drawn with it, as the place tool puts it.
+  int symbolIndex = 0;
+  const SymbolV200* drawn = library.GetSymbolByName(symbol, &symbolIndex);
   const platform::Size size =
       drawn != nullptr ? platform::Size{drawn->GetPureXSize(), drawn->GetPureYSize()} : platform::Size{16, 16};
   ComponentPlacement placement;
   placement.symbolName = symbol;
   placement.reference = reference;
+  placement.symbolIndex = static_cast<int16_t>(symbolIndex);
   placement.rect = platform::Rect{x, y, x + size.cx, y + size.cy};
   uint16_t index = kNoIndex;
   EXPECT_EQ(Sheet().PlaceComponent(placement, nullptr, &index), 1) << symbol;

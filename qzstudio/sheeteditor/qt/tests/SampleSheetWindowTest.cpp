@@ -91,7 +91,7 @@ class SampleSheetWindow : public ::testing::TestWithParam<const char*> {
     QApplication::processEvents();
     if (doc.GetMode() == SchemaEditorDoc::kDebug) view.SetColorScheme(5);
     view.SetZoom(zoom, false);
-    view.CenterOnPoint(platform::Point{232, 100}, true);  // its marker clear of the parts
+    view.CenterOnPoint(platform::Point{240, 100}, true);  // its marker clear of the parts
     QApplication::processEvents();
     view.InvalidateDrawing();
     QApplication::processEvents();

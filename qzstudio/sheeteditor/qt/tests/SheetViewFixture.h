@@ -66,11 +66,13 @@ class SheetViewFixture : public rendertest::SheetFixture {
   // reference, as large as the symbol, as the place tool puts it; its index, kNoIndex
   // when it could not be placed.
   uint16_t PlaceOnDocument(const char* symbol, platform::Point at, const char* reference) {
-    const SymbolV200* drawn = library.GetSymbolByName(symbol, nullptr);
+    int symbolIndex = 0;
+    const SymbolV200* drawn = library.GetSymbolByName(symbol, &symbolIndex);
     if (drawn == nullptr) return kNoIndex;
     ComponentPlacement placement;
     placement.symbolName = symbol;
     placement.reference = reference;
+    placement.symbolIndex = static_cast<int16_t>(symbolIndex);
     placement.rect = platform::Rect{at.x, at.y, at.x + drawn->GetPureXSize(), at.y + drawn->GetPureYSize()};
     uint16_t index = kNoIndex;
     return DocSheet().PlaceComponent(placement, nullptr, &index) == 1 ? index : kNoIndex;
