@@ -45,16 +45,17 @@ bool Wire(SchemaEditor& sheet, platform::Point a, platform::Point b) {
 }  // namespace
 
 const std::vector<SampleSheet>& SampleSheets::All() {
-  // Contacts stand off the rail, their references' labels clear of it; blocks and
-  // values keep a grid square or more between labels, and below a block the room its
-  // watched values take on a debug diagram.
+  // Contacts stand off the rail and a label's width apart, their labels clear of the
+  // rail and of the next symbol; rungs lie a contact's height and a label apart;
+  // literals sit below and left of the block they feed, clear of the value a debug
+  // diagram shows under the block.
   constexpr int kRail = SampleWire::kLeftRail;
   static const std::vector<SampleSheet> kSamples = {
       {"start_stop",
        {{"INPUT", "%IX0.0", 16, 32},
-        {"INPUT", "%QX80.0", 16, 72},
-        {"NCINPUT", "%IX0.1", 96, 32},
-        {"OUTPUT", "%QX80.0", 176, 32}},
+        {"INPUT", "%QX80.0", 16, 88},
+        {"NCINPUT", "%IX0.1", 112, 32},
+        {"OUTPUT", "%QX80.0", 208, 32}},
        {{kRail, "", 0, "IN", 0},
         {kRail, "", 1, "IN", 0},
         {0, "OUT", 2, "IN", 0},
@@ -62,24 +63,24 @@ const std::vector<SampleSheet>& SampleSheets::All() {
         {2, "OUT", 3, "IN", 0}}},
       {"blinker",
        {{"INPUT", "%IX0.0", 16, 32},
-        {"NCINPUT", "%QX80.0", 96, 32},
-        {"TON", "T1", 176, 32},
-        {"IDENT32", "T#1S", 112, 72},
-        {"TOF", "T2", 288, 32},
-        {"IDENT32", "T#1S", 224, 72},
-        {"OUTPUT", "%QX80.0", 384, 32}},
+        {"NCINPUT", "%QX80.0", 112, 32},
+        {"TON", "T1", 216, 32},
+        {"IDENT32", "T#1S", 136, 88},
+        {"TOF", "T2", 360, 32},
+        {"IDENT32", "T#1S", 264, 152},
+        {"OUTPUT", "%QX80.0", 456, 32}},
        {{kRail, "", 0, "IN", 0},
         {0, "OUT", 1, "IN", 0},
         {1, "OUT", 2, "IN", 0},
-        {3, "OUT", 2, "PT", 168},
+        {3, "OUT", 2, "PT", 200},
         {2, "Q", 4, "IN", 0},
-        {5, "OUT", 4, "PT", 280},
+        {5, "OUT", 4, "PT", 336},
         {4, "Q", 6, "IN", 0}}},
       {"counter",
        {{"INPUT", "%IX0.0", 16, 32},
-        {"INPUT", "%IX0.1", 16, 72},
+        {"INPUT", "%IX0.1", 16, 88},
         {"CTU", "C1", 136, 32},
-        {"IDENT", "3", 64, 104},
+        {"IDENT", "3", 56, 136},
         {"OUTPUT", "%QX80.0", 232, 32}},
        {{kRail, "", 0, "IN", 0},
         {kRail, "", 1, "IN", 0},
@@ -88,7 +89,7 @@ const std::vector<SampleSheet>& SampleSheets::All() {
         {3, "OUT", 2, "PV", 120},
         {2, "Q", 4, "IN", 0}}},
       {"scaling",
-       {{"READVAR", "%MW100", 16, 40}, {"SCRIPT", "U1", 104, 40}, {"ASSIGN", "%MW101", 192, 40}},
+       {{"READVAR", "%MW100", 16, 40}, {"SCRIPT", "U1", 112, 32}, {"ASSIGN", "%MW101", 208, 40}},
        {{0, "OUT", 1, "IN", 0}, {1, "OUT", 2, "IN", 0}},
        "' The sample's script: the sheet's SCRIPT block passes the word it reads from\n"
        "' %MW100 through Script, and stores what Script answers in %MW101.\n"

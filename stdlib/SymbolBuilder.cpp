@@ -14,19 +14,8 @@
 
 namespace {
 
-constexpr int16_t kCharWidth = 4;  // of the pin labels
-constexpr int16_t kMinBlockWidth = 32;
-
 int16_t RoundUp(int value) {
   return static_cast<int16_t>((value + SymbolBuilder::kGrid - 1) / SymbolBuilder::kGrid * SymbolBuilder::kGrid);
-}
-
-std::size_t LongestName(const SymbolDescription& description, char direction) {
-  std::size_t longest = 0;
-  for (const PinDescription& pin : description.pins) {
-    if (pin.direction == direction) longest = std::max(longest, pin.name.size());
-  }
-  return longest;
 }
 
 // The item a contact's or a coil's lamp watches: the bit at its address.
@@ -42,21 +31,22 @@ std::string PinHelp(const PinDescription& pin) {
 
 }  // namespace
 
-SymbolLayout SymbolBuilder::Layout(const SymbolDescription& description) {
-  if (description.IsLadderElement()) return {2 * kGrid, 2 * kGrid};
+SymbolLayout SymbolBuilder::Layout(const SymbolDescription& description, const TextWidth& width) {
+  switch (description.form) {
+    case SymbolForm::kContact:
+    case SymbolForm::kCoil:
+    case SymbolForm::kPower:
+    case SymbolForm::kGround: return {kLadderSize, kLadderSize, kLadderSize / 2};
+    case SymbolForm::kValue: return {RoundUp(SymbolDrawing::ValueWidth(description, width)), 2 * kGrid, kGrid};
+    case SymbolForm::kBlock: break;
+  }
   const auto inputs = std::count_if(description.pins.begin(), description.pins.end(),
                                     [](const PinDescription& p) { return p.direction == 'I'; });
   const auto outputs = static_cast<long>(description.pins.size()) - inputs;
-  const int labels = static_cast<int>(LongestName(description, 'I') + LongestName(description, 'O')) * kCharWidth;
-  const int title = static_cast<int>(description.name.size()) * kCharWidth;
-  const int16_t width = RoundUp(std::max({static_cast<int>(kMinBlockWidth), labels + 2 * kGrid, title + kGrid}));
   const long rows = std::max<long>({inputs, outputs, 1});
-  const long nameRow = description.form == SymbolForm::kBlock ? 1 : 0;
-  const int16_t height = static_cast<int16_t>(kGrid * (rows + nameRow + 1));
-  // A variable stored by its input (no output pin to keep in place) is as wide as its box.
-  if (description.form == SymbolForm::kValue && outputs == 0)
-    return {std::max(width, SymbolDrawing::kVariableWidth), height};
-  return {width, height};
+  // The name's row under the pins, half a pitch above the bottom.
+  const auto height = static_cast<int16_t>(kPinPitch * (rows + 1) + kGrid);
+  return {RoundUp(SymbolDrawing::BlockWidth(description, width)), height, kPinPitch};
 }
 
 void SymbolBuilder::BuildLibrary(const LibraryDescription& description, LibraryV200& library, const TextWidth& width) {
@@ -75,7 +65,7 @@ void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200
   symbol.SetSectionEnable(description.init ? kSectionInit : 0);
   symbol.SetExtendedTypeMask(description.extended);
   symbol.SetGlobalDataType(description.valueType);
-  const SymbolLayout layout = Layout(description);
+  const SymbolLayout layout = Layout(description, width);
   tagSYMHEADERV200& header = symbol.GetHeader();
   header.size = tagSYMHEADERV200::kSize;
   header.groupCode = description.group;
@@ -86,7 +76,7 @@ void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200
   AddParameters(description, symbol);
   AddDataStructure(description, symbol);
   MarkAnimated(description, symbol);
-  SymbolDrawing::Draw(description, layout, width, symbol);
+  SymbolDrawing::Draw(description, layout, symbol);
   SymbolDialog::Build(description, *symbol.GetPropertyDialog());
 }
 
@@ -113,7 +103,7 @@ void SymbolBuilder::AddPins(const SymbolDescription& description, const SymbolLa
   int16_t row[2] = {0, 0};
   for (const PinDescription& described : description.pins) {
     const bool input = described.direction == 'I';
-    const int16_t y = static_cast<int16_t>(kGrid * ++row[input ? 0 : 1]);
+    const int16_t y = static_cast<int16_t>(layout.firstPin + kPinPitch * row[input ? 0 : 1]++);
     kQC_Plugs pin;
     pin.record = {};
     pin.record.size = tagPLUGSV200::kSize;

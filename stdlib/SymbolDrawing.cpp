@@ -14,19 +14,30 @@ constexpr int16_t kG = SymbolBuilder::kGrid;
 // A block's pins reach its box over this length; a negated pin's circle fills it.
 constexpr int16_t kStub = 4;
 // From a box line or a pin's mark to a text.
-constexpr int16_t kTextGap = 1;
+constexpr int16_t kTextGap = 2;
+// Between the names of a row's input and output.
+constexpr int16_t kNameGap = 8;
 // The wedge of a rising or falling input, on its pin line at the box.
 constexpr int16_t kWedge = 3;
 // The reference text a value's box holds lies from 8 units above the symbol; the box
 // keeps this margin round it.
 constexpr int16_t kLabelAbove = 8;
 constexpr int16_t kValueMargin = 2;
-// Half the height of the ladder forms around their pins' line.
-constexpr int16_t kHalf = 4;
-// The ladder coil: two arcs of this radius round its centre, their chords this far
-// from it.
-constexpr int16_t kCoilRadius = 5;
-constexpr int16_t kCoilChord = 3;
+// The references a value's box is made for.
+constexpr const char* kVariableRoom = "%QX80.0";
+constexpr const char* kLiteralRoom = "T#10S";
+// The ladder forms round the middle of their square: plates and arcs this far above
+// and below the pins' line, the plates this far either side of the middle.
+constexpr int16_t kHalf = 8;
+constexpr int16_t kPlate = 10;
+// The ladder coil: two arcs round the middle, their chords this far from it, their
+// ends kHalf above and below the pins' line; the library draws them on the circle of
+// the whole units of their radius, sqrt(8 * 8 + 8 * 8).
+constexpr int16_t kCoilChord = 8;
+constexpr int16_t kCoilRadius = 11;
+// The slash of a normally closed contact or an inverted coil, from its middle.
+constexpr int16_t kSlashX = 6;
+constexpr int16_t kSlashY = 6;
 
 // Anchor codes of a text: left, centre and right of its middle line.
 constexpr uint8_t kAnchorLeft = 4;
@@ -91,31 +102,43 @@ tagFONTDESCRIPTOR SymbolDrawing::TextFont() {
   return font;
 }
 
-void SymbolDrawing::Draw(const SymbolDescription& description, const SymbolLayout& layout, const TextWidth& width,
-                         SymbolV200& symbol) {
+int32_t SymbolDrawing::BlockWidth(const SymbolDescription& description, const TextWidth& width) {
+  int32_t inputs = 0;
+  int32_t outputs = 0;
+  for (const PinDescription& pin : description.pins) {
+    int32_t& longest = pin.direction == 'I' ? inputs : outputs;
+    longest = std::max(longest, width(pin.name));
+  }
+  const int32_t names = inputs + outputs + (inputs > 0 && outputs > 0 ? kNameGap : 0);
+  return std::max(names, width(description.name)) + 2 * (kStub + kTextGap);
+}
+
+int32_t SymbolDrawing::ValueWidth(const SymbolDescription& description, const TextWidth& width) {
+  const bool variable = (description.extended & kSymbolExValue) != 0;
+  return width(variable ? kVariableRoom : kLiteralRoom) + 2 * kValueMargin;
+}
+
+void SymbolDrawing::Draw(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
   switch (description.form) {
     case SymbolForm::kContact: Contact(description, layout, symbol); break;
     case SymbolForm::kCoil: Coil(description, layout, symbol); break;
-    case SymbolForm::kValue: Value(description, layout, symbol); break;
+    case SymbolForm::kValue: Value(layout, symbol); break;
     case SymbolForm::kPower: Power(layout, symbol); break;
-    case SymbolForm::kGround: Ground(symbol); break;
-    case SymbolForm::kBlock: Block(description, layout, width, symbol); break;
+    case SymbolForm::kGround: Ground(layout, symbol); break;
+    case SymbolForm::kBlock: Block(description, layout, symbol); break;
   }
   WatchedFields(description, layout, symbol);
 }
 
-void SymbolDrawing::Block(const SymbolDescription& description, const SymbolLayout& layout, const TextWidth& width,
-                          SymbolV200& symbol) {
-  // The name's row under the pins; a name wider than the box stands under it.
-  const int16_t nameRow = static_cast<int16_t>(layout.height - kG);
-  const bool inside = width(description.name) <= layout.width - 2 * (kStub + kTextGap);
-  Box(symbol, kStub, kTop, layout.width - kStub, (inside ? nameRow : nameRow - kG) + kTop);
+void SymbolDrawing::Block(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
+  // The name's row under the pins, half a pin pitch above the box's bottom.
+  Box(symbol, kStub, kTop, layout.width - kStub, layout.height);
   const PlugList& plugs = *symbol.GetPlugList();
   for (int p = 0; p < plugs.GetCount() && p < static_cast<int>(description.pins.size()); ++p) {
     const tagPLUGSV200& pin = plugs.Get(p)->record;
     BlockPin(description.pins[static_cast<std::size_t>(p)], pin.x, pin.y, layout, symbol);
   }
-  Text(symbol, layout.width / 2, nameRow, kAnchorCentre, description.name);
+  Text(symbol, layout.width / 2, layout.height - kG, kAnchorCentre, description.name);
 }
 
 void SymbolDrawing::BlockPin(const PinDescription& pin, int16_t x, int16_t y, const SymbolLayout& layout,
@@ -143,50 +166,50 @@ void SymbolDrawing::BlockPin(const PinDescription& pin, int16_t x, int16_t y, co
 void SymbolDrawing::Contact(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
   const char letter = description.formLetter;
   const int centre = layout.width / 2;
-  const int half = Lettered(letter) ? kHalf : kHalf / 2;
-  Line(symbol, 0, kG, centre - half, kG);
-  Line(symbol, centre + half, kG, layout.width, kG);
-  for (const int plate : {centre - half, centre + half}) Line(symbol, plate, kG - kHalf, plate, kG + kHalf);
-  if (letter == '/') Line(symbol, centre - half - 1, kG + kHalf, centre + half + 1, kG - kHalf);
-  if (Lettered(letter)) Text(symbol, centre, kG, kAnchorCentre, std::string(1, letter));
+  const int y = layout.firstPin;
+  Line(symbol, 0, y, centre - kPlate, y);
+  Line(symbol, centre + kPlate, y, layout.width, y);
+  for (const int plate : {centre - kPlate, centre + kPlate}) Line(symbol, plate, y - kHalf, plate, y + kHalf);
+  if (letter == '/') Line(symbol, centre - kSlashX, y + kSlashY, centre + kSlashX, y - kSlashY);
+  if (Lettered(letter)) Text(symbol, centre, y, kAnchorCentre, std::string(1, letter));
 }
 
 void SymbolDrawing::Coil(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
   const char letter = description.formLetter;
   const bool through = std::any_of(description.pins.begin(), description.pins.end(),
                                    [](const PinDescription& p) { return p.direction == 'O'; });
-  // A coil with an output passes its wire on to it, centred; a plain one ends the rung.
-  const int16_t centre = static_cast<int16_t>(through ? layout.width / 2 : layout.width / 2 + 1);
+  // A coil with an output passes its wire on to it; a plain one ends the rung.
+  const int16_t centre = static_cast<int16_t>(layout.width / 2);
+  const int16_t y = layout.firstPin;
   const int16_t left = static_cast<int16_t>(centre - kCoilChord);
   const int16_t right = static_cast<int16_t>(centre + kCoilChord);
-  const int16_t top = kG - kHalf;
-  const int16_t bottom = kG + kHalf;
-  Line(symbol, 0, kG, centre - kCoilRadius, kG);
-  if (through) Line(symbol, centre + kCoilRadius, kG, layout.width, kG);
-  Arc(symbol, {centre, kG}, {left, top}, {left, bottom});
-  Arc(symbol, {centre, kG}, {right, bottom}, {right, top});
-  if (letter == '/') Line(symbol, centre - 2, bottom - 1, centre + 2, top + 1);
-  if (Lettered(letter)) Text(symbol, centre, kG, kAnchorCentre, std::string(1, letter));
+  const int16_t top = static_cast<int16_t>(y - kHalf);
+  const int16_t bottom = static_cast<int16_t>(y + kHalf);
+  Line(symbol, 0, y, centre - kCoilRadius, y);
+  if (through) Line(symbol, centre + kCoilRadius, y, layout.width, y);
+  Arc(symbol, {centre, y}, {left, top}, {left, bottom});
+  Arc(symbol, {centre, y}, {right, bottom}, {right, top});
+  if (letter == '/') Line(symbol, centre - kSlashX / 2, y + kSlashY, centre + kSlashX / 2, y - kSlashY);
+  if (Lettered(letter)) Text(symbol, centre, y, kAnchorCentre, std::string(1, letter));
 }
 
-void SymbolDrawing::Value(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
-  // A literal's box runs one grid square along the wire past its output; a variable's
-  // holds an address such as "%QX80.0".
-  const bool variable = (description.extended & kSymbolExValue) != 0;
-  const int right = variable ? std::max<int>(layout.width, kVariableWidth) : layout.width + kG;
-  Box(symbol, -kValueMargin, -kLabelAbove - kValueMargin, right, kG);
+void SymbolDrawing::Value(const SymbolLayout& layout, SymbolV200& symbol) {
+  // The box rests on the pin's line, its output at its corner.
+  Box(symbol, -kValueMargin, -kLabelAbove - kValueMargin, layout.width, layout.firstPin);
 }
 
 void SymbolDrawing::Power(const SymbolLayout& layout, SymbolV200& symbol) {
-  for (const int x : {int{kStub}, kStub + 2}) Line(symbol, x, kG - kHalf, x, kG + kHalf);
-  Line(symbol, kStub + 2, kG, layout.width, kG);
+  const int y = layout.firstPin;
+  for (const int x : {int{kStub}, kStub + 2}) Line(symbol, x, y - kHalf, x, y + kHalf);
+  Line(symbol, kStub + 2, y, layout.width, y);
 }
 
-void SymbolDrawing::Ground(SymbolV200& symbol) {
+void SymbolDrawing::Ground(const SymbolLayout& layout, SymbolV200& symbol) {
   constexpr int kEarth = 2 * kStub;
-  Line(symbol, 0, kG, kEarth, kG);
+  const int y = layout.firstPin;
+  Line(symbol, 0, y, kEarth, y);
   for (int step = 0; step < 3; ++step)
-    Line(symbol, kEarth + 2 * step, kG - kHalf + step, kEarth + 2 * step, kG + kHalf - step);
+    Line(symbol, kEarth + 3 * step, y - kHalf + 2 * step, kEarth + 3 * step, y + kHalf - 2 * step);
 }
 
 void SymbolDrawing::WatchedFields(const SymbolDescription& description, const SymbolLayout& layout,

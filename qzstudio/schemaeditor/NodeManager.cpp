@@ -192,8 +192,10 @@ int32_t NodeManager::WalkColumn(uint16_t& acc, const Task& task, int16_t number,
       return;
     }
     const bool atPoint = static_cast<uint16_t>(q.y) == task.key;
-    if (atPoint && q.kind == kPlug) ++plugs;
-    if (atPoint && (q.kind == kWireStart || q.kind == kWireEnd)) ++wireEnds;
+    // What was there before a step (a deleted or replaced object's node) joins nothing.
+    const bool there = (q.flags & kInUse) && !(q.flags & kDetached) && !IsObjectDeleted(q.object);
+    if (atPoint && there && q.kind == kPlug) ++plugs;
+    if (atPoint && there && (q.kind == kWireStart || q.kind == kWireEnd)) ++wireEnds;
     if (!(q.flags & kInUse) || (q.flags & kResolved) || !(atPoint || task.key == kAnyY)) return;
     if (IsRailNode(q)) {
       RaiseSheetFault("a rail node reached by propagation");

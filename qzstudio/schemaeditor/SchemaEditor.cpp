@@ -152,24 +152,29 @@ void SchemaEditor::DestroyObject(SchemaObject* object) {
 
 bool SchemaEditor::OnLinkChanged(SchemaObject* copy, SchemaObject* source, uint16_t copyIndex, int mode) {
   if (copy == nullptr || source == nullptr) return true;
+  // Only components and wires have nodes.
+  if (copy->GetType() != kSchemaComponent && copy->GetType() != kSchemaWire) return true;
   if (mode & 0x08) {
-    if (copy->GetType() == kSchemaComponent) {
-      auto* c = static_cast<SchemaComponent*>(copy);
-      const auto* s = static_cast<const SchemaComponent*>(source);
-      std::copy(std::begin(s->plugNets), std::end(s->plugNets), c->plugNets);
-      c->plugCount = s->plugCount;
-      RegisterComponentNodes(*c, copyIndex);
-    } else if (copy->GetType() == kSchemaWire) {
-      const NodeManager& nodes = nodes_;
-      const SchemaNode* node = nodes.GetNode(static_cast<SchemaWire*>(source)->GetFirstNodeIndex());
-      RegisterWireNodes(*static_cast<SchemaWire*>(copy), copyIndex, node ? node->number : -1);
-    }
+    RegisterCopyNodes(*copy, *source, copyIndex);
     if (!UnlinkNodes(*source)) RaiseSheetFault("nodes of a replaced object not unlinked");
-  } else if ((mode & 0x10) && netTracking_ && copy->GetType() == kSchemaComponent) {
+  } else if ((mode & 0x10) && netTracking_) {
     DetachNodes(*source);
-    RegisterComponentNodes(*static_cast<SchemaComponent*>(copy), copyIndex);
+    RegisterCopyNodes(*copy, *source, copyIndex);
   }
   return true;
+}
+
+void SchemaEditor::RegisterCopyNodes(SchemaObject& copy, const SchemaObject& source, uint16_t copyIndex) {
+  if (copy.GetType() == kSchemaComponent) {
+    auto& c = static_cast<SchemaComponent&>(copy);
+    const auto& s = static_cast<const SchemaComponent&>(source);
+    std::copy(std::begin(s.plugNets), std::end(s.plugNets), c.plugNets);
+    c.plugCount = s.plugCount;
+    RegisterComponentNodes(c, copyIndex);
+    return;
+  }
+  const SchemaNode* node = nodes_.GetNode(static_cast<const SchemaWire&>(source).GetFirstNodeIndex());
+  RegisterWireNodes(static_cast<SchemaWire&>(copy), copyIndex, node ? node->number : -1);
 }
 
 bool SchemaEditor::OnObjectInserted(SchemaObject* object, uint16_t index) {

@@ -44,6 +44,8 @@ class SchemaEditor : public Schema {
  public:
   static constexpr uint8_t kPageSummarySubType = 253;
   static constexpr int16_t kLabelOffset = 8;
+  // The height of the reference labels' font until the owner sets the IDE's label font.
+  static constexpr int32_t kLabelFontHeight = 14;
   static constexpr int kMaxChainSteps = 50000;
 
   SchemaEditor();
@@ -124,6 +126,8 @@ class SchemaEditor : public Schema {
   int RegisterComponentNodes(SchemaComponent& component, uint16_t index);
   // The wire's start and end node; on the given net number when it is not -1.
   int RegisterWireNodes(SchemaWire& wire, uint16_t index, int16_t number = -1);
+  // The nodes of a step's copy of a component or a wire, on its original's nets.
+  void RegisterCopyNodes(SchemaObject& copy, const SchemaObject& source, uint16_t copyIndex);
   int UnlinkNodes(SchemaObject& object);
   int DetachNodes(SchemaObject& object);
   void ResetNets();
@@ -242,7 +246,7 @@ class SchemaEditor : public Schema {
   uint16_t sheetNumber_ = 0;
   LibraryV200* library_ = nullptr;
   WatchManager* watches_ = nullptr;
-  SchemaFontDescription labelFont_;
+  SchemaFontDescription labelFont_{SchemaFontDescription{}.size, "Verdana", 0, kLabelFontHeight};
   ResourceBrowsingList* browsing_ = nullptr;
   AddressMapper mapper_;
 };

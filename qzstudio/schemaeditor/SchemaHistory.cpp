@@ -299,6 +299,9 @@ uint32_t Schema::CloneGroup(uint16_t& copy, uint16_t primary, uint16_t position)
 bool Schema::EndModify(uint32_t t) {
   NoteChanged();
   SetSelectionDeletionTime(t);
+  // The copies take over what the originals were linked to (a component's pins, a
+  // wire's ends) before the step numbers the nets.
+  NotifyCopies();
   return SwitchSelectionToCopies(t);
 }
 

@@ -118,16 +118,19 @@ QImage LedStrip() {
   });
 }
 
-// The LEDs a debug diagram draws on its input and output blocks: image 0 empty, then
-// two sets of off (dark green), on (bright green) and no value (grey): large ones
-// (1 to 3) drawn on the block's centre, small ones (4 to 6) beside it.
+// The LEDs a debug diagram draws under its input and output blocks: image 0 empty,
+// then two sets of off (pale, a dark green rim), on (bright green) and no value
+// (light grey), light enough that a symbol's lines and letter read on them: large
+// ones (1 to 3) between a contact's plates or a coil's arcs, small ones (4 to 6)
+// beside the block.
 QImage DebugLeds() {
   return Strip(7, 32, kMagenta, [](QPainter& painter, int index) {
     if (index == 0) return;
-    static constexpr QRgb kFills[] = {qRgb(0, 90, 0), qRgb(0, 230, 0), qRgb(150, 150, 150)};
-    const int diameter = index <= 3 ? 20 : 12;
+    static constexpr QRgb kFills[] = {qRgb(232, 240, 232), qRgb(40, 230, 40), qRgb(205, 205, 205)};
+    static constexpr QRgb kRims[] = {qRgb(0, 110, 0), qRgb(0, 110, 0), qRgb(130, 130, 130)};
+    const int diameter = index <= 3 ? 18 : 12;
     const int corner = (32 - diameter) / 2;
-    painter.setPen(QColor(0, 0, 0));
+    painter.setPen(QColor(kRims[(index - 1) % 3]));
     painter.setBrush(QColor(kFills[(index - 1) % 3]));
     painter.drawEllipse(QRect(corner, corner, diameter - 1, diameter - 1));
   });

@@ -130,25 +130,27 @@ TEST_F(SymbolBuilderTest, ElementsAndValueComponentsAreMarked) {
   EXPECT_EQ(address->flags, ResourcePlugItem::kFlagNetlistString);
 }
 
-// Sheets store a component's origin and wire its pins where the library put them: the
-// pins of these symbols stay where sheets saved before have them.
-TEST_F(SymbolBuilderTest, PinsStayWhereStoredSheetsMeetThem) {
+// Sheets store a component's origin and wire its pins where the library put them:
+// contacts and coils on the middle line of their square; a block's pins a pin pitch
+// apart from one pitch down, its outputs on its right edge, as far out as its texts
+// need (here 5 units a character); a value's output at its box's corner.
+TEST_F(SymbolBuilderTest, PinsLieWhereTheLayoutPutsThem) {
   const struct {
     const char* symbol;
     const char* pin;
     int16_t x, y;
   } kPins[] = {
-      {"INPUT", "OUT", 16, 8},
-      {"OUTPUT", "IN", 0, 8},
-      {"TON", "Q", 32, 8},
-      {"TON", "ET", 32, 16},
-      {"CTU", "PV", 0, 24},
-      {"CTUD", "CV", 32, 24},
-      {"IDENT32", "OUT", 40, 8},
+      {"INPUT", "OUT", 32, 16},
+      {"OUTPUT", "IN", 0, 16},
+      {"TON", "Q", 40, 16},
+      {"TON", "ET", 40, 32},
+      {"CTU", "PV", 0, 48},
+      {"CTUD", "CV", 40, 48},
+      {"IDENT32", "OUT", 32, 8},
       {"READVAR", "OUT", 40, 8},
-      {"DEC1_8", "OUT7", 40, 64},
-      {"SCALE_W", "OUT", 40, 8},
-      {"DURATION32_TO_DINT", "OUT", 80, 8},
+      {"DEC1_8", "OUT7", 48, 128},
+      {"SCALE_W", "OUT", 48, 16},
+      {"DURATION32_TO_DINT", "OUT", 104, 16},
   };
   for (const auto& p : kPins) {
     const kQC_Plugs* pin = library->GetNetPlugBySymbolNameAndPlugName(p.symbol, p.pin);

@@ -1,6 +1,7 @@
 #include "qzstudio/schemaeditor/renderer/SchemaEditorBackView.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/SheetFault.h"
@@ -31,6 +32,15 @@ SchemaEditorBackView::SchemaEditorBackView() {
                                             {15, 0xFFFFFF}, {16, 0x000000}, {9, 0xFFFF00},  {17, 0x00FF00},
                                             {18, 0x00FF00}, {19, 0x00FF00}, {26, 0x800000}, {27, 0xFF205C}};
   for (const auto& [index, color] : defaults) SetColor(index, color);
+  // The labels are measured and drawn in the IDE's label font.
+  const FontDescriptor* label = GetDefaultFontDescriptor(1);
+  if (label != nullptr && label->face[0] != '\0') {
+    SchemaFontDescription font;
+    std::copy(std::begin(label->face), std::end(label->face), std::begin(font.face));
+    font.style = static_cast<uint32_t>(label->style);
+    font.height = label->height;
+    sheet_.SetLabelFont(font);
+  }
 }
 
 SchemaEditorBackView::~SchemaEditorBackView() { FreeResources(); }

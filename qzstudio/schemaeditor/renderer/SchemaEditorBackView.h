@@ -254,7 +254,8 @@ class SchemaEditorBackView : public kQC_BackView {
   // Wires and bitmaps: 0x902 selected, else `normal`.
   uint32_t SelectedOr(uint16_t index, uint32_t normal) const;
   uint32_t ReferenceState(uint16_t index) const;
-  void SelectDefaultFont(platform::DeviceContext& dc, int kind);
+  // The font the sheet measures its labels with, so that each frame holds its text.
+  void SelectLabelFont(platform::DeviceContext& dc);
   LibraryDrawing& SymbolDrawingOf(LibraryV200& library) const;
   // The references drawn by DrawReferences: not owned by the page summary component.
   SchemaComponent* ReferenceOwner(uint16_t index) const;

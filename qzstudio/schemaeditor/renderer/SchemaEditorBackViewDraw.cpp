@@ -364,8 +364,8 @@ void SchemaEditorBackView::DrawBookmarkCaption(DeviceContext& dc, const char* ca
                             DefaultFont(2), style);
 }
 
-void SchemaEditorBackView::SelectDefaultFont(DeviceContext& dc, int kind) {
-  const TextBlockFont font = DefaultFont(kind);
+void SchemaEditorBackView::SelectLabelFont(DeviceContext& dc) {
+  const TextBlockFont font = TextBlockFont::Of(sheet_.GetLabelFont());
   fonts_.Select(font.face, font.style, font.height);
   if (const platform::Font* selected = fonts_.GetFont()) dc.SelectFont(*selected);
 }
@@ -383,7 +383,7 @@ void SchemaEditorBackView::DrawReferences(DeviceContext& dc, const Rect* area) {
   const Rect clip = SheetRectToDrawing(rendering_.ClientToLogicalRect(Rect{}).Inflated(kLabelClipMargin));
   const platform::Font font = dc.State().font;
   const BackgroundMode mode = dc.SetBackgroundMode(BackgroundMode::kTransparent);
-  SelectDefaultFont(dc, 1);
+  SelectLabelFont(dc);
   uint32_t state = kReferenceNormal;
   ForEachLiveIn(area, [&](uint16_t index, SchemaObject& object) {
     if (object.GetType() != kSchemaReference) return;

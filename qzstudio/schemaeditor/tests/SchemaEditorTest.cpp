@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -259,11 +260,11 @@ TEST_F(SheetEditing, LabelsAreMeasuredOnlyWithAView) {
   sheet.SetView(&view);
   sheet.AttachLabelsToView(&view);
   sheet.RefreshLabels();
-  // "K12" in the label font (height 10): 3 characters of 5 units; placement 7 puts
-  // the block below the anchor, right of it.
-  EXPECT_EQ(label->GetWidth(), 15);
+  // "K12" in the label font (the IDE's, height 14): 3 characters of 7 units;
+  // placement 7 puts the block below the anchor, right of it.
+  EXPECT_EQ(label->GetWidth(), 21);
   EXPECT_EQ(*label->GetPick(1), SchemaObject::MakePick({100, 92}, 4));
-  EXPECT_EQ(*label->GetPick(2), SchemaObject::MakePick({115, 102}, 4));
+  EXPECT_EQ(*label->GetPick(2), SchemaObject::MakePick({121, 106}, 4));
   Place("COIL", 200, 100);
   EXPECT_GT(view.changes, 0);
   sheet.SetView(nullptr);
@@ -280,7 +281,7 @@ TEST_F(SheetEditing, LoadLeavesTheLabelsToAViewThatMeasuresAfterIt) {
   const struct {
     bool measuresAfterLoad;
     int32_t width;
-  } cases[] = {{false, 15}, {true, 0}};
+  } cases[] = {{false, 21}, {true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.measuresAfterLoad);
     SchemaEditor loaded;
@@ -375,6 +376,46 @@ TEST_F(SheetEditing, IncrementalNumberingEqualsAFullRebuild) {
     if (HasFailure()) return;
   }
   EXPECT_TRUE(sheet.GetNodeManager().CheckIntegrity());
+}
+
+// A step that works on copies (a move, a property dialog's change, a wire's end
+// dragged) leaves each pin joined to what meets it at its new place, and only that:
+// the copy's pins are its nodes, numbered with the wire they touch.
+TEST_F(SheetEditing, AModifiedComponentsPinsJoinWhatTheyMeet) {
+  const uint16_t contact = Place("CONTACT", 100, 100, "%IX0.0");  // plugs at (100,108) and (116,108)
+  const uint16_t coil = Place("COIL", 300, 100);                  // its plug at (300,108)
+  const uint16_t wire = Wire({116, 108}, {300, 108});
+  sheet.GetNodeManager().RebuildNet(true);
+  // The component's copy, changed by `change` in one step; its index.
+  const auto modify = [&](uint16_t index, const std::function<void(uint16_t copy)>& change) {
+    sheet.SelectOnly(index);
+    const uint32_t t = sheet.StartModify();
+    change(sheet.GetSelectionEntry(0).copy);
+    sheet.EndModify(t);
+    return sheet.GetSelectionObjectIndex(0);
+  };
+  const auto joined = [&](uint16_t a, int pa, uint16_t b, int pb) {
+    const SchemaNode& x = PlugNode(a, pa);
+    const SchemaNode& y = PlugNode(b, pb);
+    return x.number == y.number && !(x.flags & NodeManager::kDangling) && (x.flags & NodeManager::kResolved);
+  };
+  const uint16_t renamed = modify(contact, [&](uint16_t copy) { Component(copy).reference = "%IX0.2"; });
+  ASSERT_NE(renamed, contact);
+  EXPECT_TRUE(joined(renamed, 1, coil, 0)) << "the changed contact's output";
+  EXPECT_TRUE(PlugNode(renamed, 0).flags & NodeManager::kDangling) << "its input meets nothing";
+  const uint16_t away = modify(coil, [&](uint16_t copy) { sheet.MoveObject(copy, 8, 0); });
+  EXPECT_FALSE(joined(renamed, 1, away, 0)) << "the coil moved off the wire's end";
+  EXPECT_TRUE(PlugNode(away, 0).flags & NodeManager::kDangling);
+  const uint16_t back = modify(away, [&](uint16_t copy) { sheet.MoveObject(copy, -8, 0); });
+  EXPECT_TRUE(joined(renamed, 1, back, 0)) << "the coil back on it";
+  modify(wire, [&](uint16_t copy) { static_cast<SchemaWire*>(sheet.GetObject(copy))->MovePick(1, {300, 116}); });
+  EXPECT_FALSE(joined(renamed, 1, back, 0)) << "the wire's end moved off the coil";
+  EXPECT_TRUE(PlugNode(back, 0).flags & NodeManager::kDangling);
+  const auto live = NetPartition(sheet);
+  sheet.GetNodeManager().RebuildNet(false);
+  EXPECT_EQ(NetPartition(sheet), live);
+  EXPECT_TRUE(sheet.GetNodeManager().CheckIntegrity());
+  EXPECT_TRUE(faults.codes.empty());
 }
 
 TEST(NodeManagerChain, LongWireChainNumbersWithoutRecursion) {

@@ -212,13 +212,15 @@ Point SchemaAnimation::LedOffset(uint8_t overlay) {
   return Point{o.dx, o.dy};
 }
 
-int SchemaAnimation::DrawAnimation(platform::MappedDeviceContext& dc, const std::vector<uint8_t>& data) {
+int SchemaAnimation::DrawAnimation(platform::MappedDeviceContext& dc, const std::vector<uint8_t>& data, Layer layer) {
   const bool active = AnimationList().GetActive() != 0;
   const uint8_t overlay = GetEnvironmentBlock().ani_led_pos;
   for (const Item& item : Snapshot()) {
     if (!item.component) continue;
     if (active && !item.component->GetData()) return 0;
-    if ((item.flags & kLedItem) == 0) {
+    const bool led = (item.flags & kLedItem) != 0;
+    if (led != (layer == Layer::kLeds)) continue;
+    if (!led) {
       DrawValueLabel(dc, item, data);
       continue;
     }
@@ -275,20 +277,18 @@ void SchemaAnimation::DrawValueLabel(platform::MappedDeviceContext& dc, const It
 
 int SchemaAnimation::OnAnimationReady() {
   if (AnimationList().GetActive() != 1 || view_.GetDocument().GetMode() != SchemaEditorDoc::kDebug) return 0;
-  SchemaEditorView::ClientDC client(view_);
-  DrawAnimation(client, GetWatchInfoManager().AnimationPacket());
+  view_.RepaintNow();
   return 0;
 }
 
 int SchemaAnimation::DrawAnimationPlaceholders() {
   if (AnimationList().GetActive() == 1) return 0;
   if (view_.GetDocument().GetMode() != SchemaEditorDoc::kDebug) return 1;
-  SchemaEditorView::ClientDC client(view_);
-  DrawAnimation(client, GetWatchInfoManager().AnimationPacket());
+  view_.RepaintNow();
   return 1;
 }
 
-void SchemaAnimation::Repaint(platform::MappedDeviceContext& dc) {
+void SchemaAnimation::Paint(platform::MappedDeviceContext& dc, Layer layer) {
   if (view_.GetDocument().GetMode() != SchemaEditorDoc::kDebug) return;
-  DrawAnimation(dc, GetWatchInfoManager().AnimationPacket());
+  DrawAnimation(dc, GetWatchInfoManager().AnimationPacket(), layer);
 }

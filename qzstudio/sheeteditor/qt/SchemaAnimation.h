@@ -4,6 +4,11 @@
 // draws what the controller sent back: a LED image on every input and output block
 // and a value label on every watched field of the other animated components.
 //
+// The LEDs are part of the sheet's picture, drawn under the symbols and their labels
+// (a contact's or coil's lamp shines between its plates or arcs, its letter and its
+// address over it); the value labels are drawn over the sheet. A packet that arrives
+// repaints the view at once.
+//
 // The live-control thread fills the animation packet and marks the entries that
 // received a value; the drawing works on a copy of the packet and on a snapshot of
 // the entries taken under the entries' lock. The list is emptied and refilled only
@@ -79,16 +84,20 @@ class SchemaAnimation {
   int CollectAnimationItems(int force);
   // Asks the live-control thread to upload the list; 0.
   int RequestAnimationUpload();
-  // Draws the items from the packet: 1, or 0 without entries' components on an
-  // active list.
-  int DrawAnimation(platform::MappedDeviceContext& dc, const std::vector<uint8_t>& data);
-  // A packet arrived: drawn when the list is active on a debug diagram. 0.
+  // What the picture of a debug diagram holds of the animation: the LEDs, under the
+  // sheet, and the value labels, over it.
+  enum class Layer { kLeds, kLabels };
+  // Draws the items of the layer from the packet: 1, or 0 without entries'
+  // components on an active list.
+  int DrawAnimation(platform::MappedDeviceContext& dc, const std::vector<uint8_t>& data, Layer layer);
+  // A packet arrived: the view repainted at once when the list is active on a debug
+  // diagram. 0.
   int OnAnimationReady();
-  // While the list is inactive, LEDs without a value and "-" labels: 1, or 0 when
-  // the list is active.
+  // While the list is inactive, LEDs without a value and "-" labels (the view
+  // repainted at once): 1, or 0 when the list is active.
   int DrawAnimationPlaceholders();
-  // The view's paint ends with the animation of a debug diagram.
-  void Repaint(platform::MappedDeviceContext& dc);
+  // The view's paint of a debug diagram draws the layer where it lies in the picture.
+  void Paint(platform::MappedDeviceContext& dc, Layer layer);
 
   // The entries, copied under their lock.
   static std::vector<Item> Snapshot();

@@ -146,8 +146,10 @@ void SchemaEditorView::OnDraw(platform::MappedDeviceContext& dc) {
         sheet.RefreshLabels();
         sheet.SetLabelsDirty(0);
       }
+      animation_->Paint(memory, SchemaAnimation::Layer::kLeds);
       renderer.DrawSheet(memory, DragOffset());
       renderer.DrawNodes(memory, GetIDEConfiguration().ideOptions.nodenums == 0);
+      animation_->Paint(memory, SchemaAnimation::Layer::kLabels);
       const bool running = (GetRunningProcessMask().load() & ~SchemaEditorDoc::kLiveControlProcess) != 0 ||
                            GetPLCStatus().GetRunState() != 'S';
       if (!running && largeSelection_) DrawMovingSelection(memory, DragOffset());
@@ -157,10 +159,6 @@ void SchemaEditorView::OnDraw(platform::MappedDeviceContext& dc) {
   if (PointerInClient()) {
     ClientDC client(*this);
     DrawCarriedFeedback(client);
-  }
-  {
-    ClientDC client(*this);
-    animation_->Repaint(client);
   }
   if (!overSelection_) DrawOverlays(dc);
   if (!largeSelection_ && dragMove_ && IsCapturing() && hitIndex_ == kWholeSelection) {
@@ -390,6 +388,11 @@ void SchemaEditorView::DrawImageAt(platform::MappedDeviceContext& dc, Point& poi
   platform::DrawTransparentBitmap(dc, images[static_cast<std::size_t>(index)], point.x - shift, point.y - shift,
                                   kImageTransparent);
   dc.RestoreState();
+}
+
+void SchemaEditorView::RepaintNow() {
+  InvalidateDrawing();
+  viewport()->repaint();
 }
 
 void SchemaEditorView::InvalidateSelection() {

@@ -105,6 +105,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // ---- What the sheet model asks of its view -------------------------------------------
   void OnDocumentChanged() override;
   void InvalidateDrawing() override { kQC_ClientView::InvalidateDrawing(); }
+  // The whole picture drawn again now, not at the next paint.
+  void RepaintNow();
   void PrepareDC(platform::MappedDeviceContext& dc, bool scrolling) override {
     kQC_ClientView::PrepareDC(dc, scrolling);
   }

@@ -14,7 +14,9 @@
 // clean; a property change undone and redone as one step; a sample of the data
 // folder edited, built and run as the user's own copy, the data folder untouched; the
 // blinker's timer row reading as its label and its coil row turning with its lamp; the
-// watches of a workspace made with Ctrl+N or opened, which are that workspace's alone.
+// watches of a workspace made with Ctrl+N or opened, which are that workspace's alone;
+// a rung drawn from scratch whose contact, changed in its dialog, keeps its pins
+// joined to its wires.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -26,9 +28,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSplashScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
@@ -53,10 +58,13 @@
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
+#include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
+#include "qzstudio/schemaeditor/NodeManager.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
@@ -71,6 +79,7 @@
 #include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "symengine/compnent/ShowFieldItem.h"
+#include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/WholeFile.h"
 
@@ -865,6 +874,163 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
   controller.Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// A rung drawn from scratch as a user draws it: a contact and a coil picked in the
+// Library pane and put on the sheet with clicks, wired from the rail to the contact
+// and from the contact to the coil with the wire tool of the toolbar; the contact
+// double-clicked and given its address in its property dialog. The contact that the
+// dialog's change made has its own pins, joined to the wires and drawn connected
+// (the node square in the "Node OK" colour), as the coil's pin is; dragged a grid
+// step off the wires its pins and the wires' ends are drawn unconnected, and back
+// on them connected again.
+TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
+  frame_->setGeometry(0, 0, 1280, 1024);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  // The user starts once the frame's splash window has gone.
+  ASSERT_TRUE(PumpFor(10000, [] {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(),
+                        [](QWidget* w) { return qobject_cast<QSplashScreen*>(w) != nullptr && w->isVisible(); });
+  }));
+  SchemaEditorDoc* document = OpenSampleSheet("start_stop");
+  ASSERT_NE(document, nullptr);
+  SchemaEditor& sheet = *document->GetSheet();
+  SchemaEditorView& view = ViewOf(document);
+  QWindow* window = frame_->windowHandle();
+  const auto device = [&](platform::Point sheetPoint) {
+    const platform::Point d = view.Geometry().SheetToDevice(sheetPoint);
+    return window->mapFromGlobal(view.viewport()->mapToGlobal(QPoint(d.x, d.y)));
+  };
+  // The toolbar button of the command, clicked.
+  const auto toolbarClick = [&](int command) {
+    QAction* action = frame_->FindAction(command);
+    for (QToolBar* bar : frame_->findChildren<QToolBar*>()) {
+      if (QWidget* button = bar->widgetForAction(action); button != nullptr && button->isVisible())
+        return Click(button, Qt::LeftButton, button->rect().center()), true;
+    }
+    return false;
+  };
+  // The symbol's cell of the Library pane clicked (the pane scrolled to it with its
+  // arrow), then a click on the sheet at `at`.
+  kQC_LibraryDockBar& pane = *frame_->GetLibraryPane();
+  pane.raise();
+  kQShortcutBar& bar = pane.Bar();
+  ASSERT_TRUE(PumpFor(5000, [&bar] { return bar.isVisible() && bar.Model().IsLaidOut(); }));
+  const auto place = [&](const char* symbol, platform::Point at) {
+    auto* scroll = bar.findChild<QScrollBar*>();
+    ASSERT_NE(scroll, nullptr);
+    std::optional<platform::Rect> cell;
+    for (int step = 0; step < 100; ++step) {
+      cell = bar.Model().CellRect(bar.Model().FindItem(symbol));
+      if (cell && cell->bottom <= bar.height()) break;
+      Click(scroll, Qt::LeftButton, QPoint(scroll->width() / 2, scroll->height() - scroll->width() / 2));
+    }
+    ASSERT_TRUE(cell.has_value()) << symbol;
+    Click(&bar, Qt::LeftButton, QPoint(cell->left + 4, cell->top + 4));
+    ASSERT_TRUE(PumpFor(5000, [&view] { return view.GetSheetTool() == SchemaEditorView::kPlaceComponent; }));
+    QTest::mouseMove(window, device(at) - QPoint(6, 3));
+    QTest::mouseMove(window, device(at));
+    QTest::mouseClick(window, Qt::LeftButton, {}, device(at));
+    ASSERT_TRUE(toolbarClick(kCmdPointer));
+  };
+  // The placed component of the symbol on the new rung (the copy a dialog's change
+  // made of it included).
+  constexpr int32_t kRung = 240;
+  const auto onRungAt = [&](const char* symbol, int32_t y) -> const SchemaComponent* {
+    const SchemaComponent* found = nullptr;
+    uint16_t index = 0;
+    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+      const auto* c = dynamic_cast<const SchemaComponent*>(item->object);
+      if (c != nullptr && std::string(c->symbolName.GetSafeString()) == symbol && c->PickPoint(0).y == y) found = c;
+    }
+    return found;
+  };
+  const auto onRung = [&](const char* symbol) { return onRungAt(symbol, kRung); };
+  const auto pin = [&](const SchemaComponent& component, const char* name) {
+    const kQC_Plugs* plug =
+        GetSymbolLibrary()->GetNetPlugBySymbolNameAndPlugName(component.symbolName.GetSafeString(), name);
+    const platform::Point origin = component.PickPoint(0);
+    return plug != nullptr ? platform::Point{origin.x + plug->record.x, origin.y + plug->record.y} : origin;
+  };
+  place("INPUT", {48, kRung});
+  place("OUTPUT", {144, kRung});
+  const SchemaComponent* contact = onRung("INPUT");
+  const SchemaComponent* coil = onRung("OUTPUT");
+  ASSERT_TRUE(contact != nullptr && coil != nullptr);
+  ASSERT_TRUE(toolbarClick(kCmdPlaceWire));
+  const platform::Point rail{0, pin(*contact, "IN").y};
+  for (const auto& [from, to] :
+       {std::pair{rail, pin(*contact, "IN")}, std::pair{pin(*contact, "OUT"), pin(*coil, "IN")}}) {
+    QTest::mouseMove(window, device(from));
+    QTest::mousePress(window, Qt::LeftButton, {}, device(from));
+    QTest::mouseMove(window, device({(from.x + to.x) / 2, from.y}));
+    QTest::mouseMove(window, device(to));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, device(to));
+  }
+  ASSERT_TRUE(toolbarClick(kCmdPointer));
+  ASSERT_TRUE(InPropertyDialog(view, *contact, [](QLineEdit* entry) {
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(entry, "%IX0.2");
+    QTest::keyClick(entry, Qt::Key_Return);
+  }));
+  contact = onRung("INPUT");
+  coil = onRung("OUTPUT");
+  ASSERT_TRUE(contact != nullptr && coil != nullptr);
+  EXPECT_EQ(std::string(contact->reference.GetSafeString()), "%IX0.2");
+
+  // What the screen shows at the middle of each of the rung's pins.
+  const platform::Color connected = document->GetBackView().GetColor(13);
+  const platform::Color unconnected = document->GetBackView().GetColor(14);
+  const auto pinsShow = [&](platform::Color colour, std::vector<std::pair<const SchemaComponent*, const char*>> pins,
+                            std::vector<platform::Point> wireEnds) {
+    QTest::qWait(300);  // the paints reach the X server
+    const QImage screen = frame_->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    for (const auto& [component, name] : pins) wireEnds.push_back(pin(*component, name));
+    for (const platform::Point& at : wireEnds) {
+      const QPoint shown = window->mapToGlobal(device(at));
+      EXPECT_EQ(platform::testing::PixelAt(screen, shown.x(), shown.y()), colour) << at.x << "," << at.y;
+    }
+  };
+  // The contact as the dialog left it: its pins are its own nodes, joined to the
+  // wires, and drawn so.
+  int ownPins = 0;
+  NodeManager& nodes = sheet.GetNodeManager();
+  for (int slot = 0; slot < nodes.GetNodeCount(); ++slot) {
+    const SchemaNode& node = *nodes.GetNode(static_cast<uint16_t>(slot));
+    if (!(node.flags & NodeManager::kInUse) || node.kind != NodeManager::kPlug ||
+        sheet.GetObject(node.object) != contact)
+      continue;
+    ++ownPins;
+    EXPECT_TRUE(node.flags & NodeManager::kResolved) << "pin " << node.plug;
+    EXPECT_FALSE(node.flags & NodeManager::kDangling) << "pin " << node.plug;
+  }
+  EXPECT_EQ(ownPins, 2);
+  pinsShow(connected, {{contact, "IN"}, {contact, "OUT"}, {coil, "IN"}}, {});
+  const std::vector<platform::Point> wireEnds = {pin(*contact, "IN"), pin(*contact, "OUT")};
+  // Dragged a grid step down, off the wires' ends, its pins and the wires' ends are
+  // unconnected; dragged back, connected again.
+  for (const int32_t dy : {8, -8}) {
+    const platform::Point from = contact->GetCenter();
+    QTest::mouseClick(window, Qt::LeftButton, {}, device(from));
+    QTest::qWait(QApplication::doubleClickInterval());
+    QTest::mousePress(window, Qt::LeftButton, {}, device(from));
+    QTest::mouseMove(window, device({from.x, from.y + dy / 2}));
+    QTest::mouseMove(window, device({from.x, from.y + dy}));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, device({from.x, from.y + dy}));
+    const SchemaComponent* moved = nullptr;
+    for (int32_t y : {kRung + 8, kRung}) moved = moved != nullptr ? moved : onRungAt("INPUT", y);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->PickPoint(0).y, contact->PickPoint(0).y + dy);
+    contact = moved;
+    SCOPED_TRACE(dy > 0 ? "off the wires" : "back on them");
+    pinsShow(dy > 0 ? unconnected : connected, {{contact, "IN"}, {contact, "OUT"}},
+             dy > 0 ? wireEnds : std::vector<platform::Point>{});
+  }
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+  document->SetModifiedFlag(false);
 }
 
 }  // namespace

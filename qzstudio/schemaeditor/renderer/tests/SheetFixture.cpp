@@ -5,6 +5,7 @@
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaError.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
+#include "symengine/libraryv200/SymbolV200.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -21,7 +22,8 @@ void SheetFixture::SetUp() {
   unnamed = Place("INPUT", 104, 200, "");
   timer = Place("TON", 200, 296, "T1");
   summary = Place("PAGSUMRY", 600, 600, "");
-  wires = {AddWire({120, 104}, {400, 104}, 2), AddWire({120, 208}, {160, 240}, 0), AddWire({160, 240}, {200, 304}, 1)};
+  // From the contact to the coil; from the other contact to the timer's input.
+  wires = {AddWire({136, 112}, {400, 112}, 2), AddWire({136, 216}, {160, 240}, 0), AddWire({160, 240}, {200, 312}, 1)};
   SchemaText text;
   text.SetText(kText);
   ASSERT_EQ(sheet.AddText(platform::Point{104, 400}, text, false), 1);
@@ -39,10 +41,16 @@ void SheetFixture::SetUp() {
 }
 
 uint16_t SheetFixture::Place(const char* symbol, int32_t x, int32_t y, const char* reference) {
+  // As large as the symbol and drawn with it, as the place tool puts it.
+  int symbolIndex = 0;
+  const SymbolV200* drawn = library.GetSymbolByName(symbol, &symbolIndex);
+  const platform::Size size =
+      drawn != nullptr ? platform::Size{drawn->GetPureXSize(), drawn->GetPureYSize()} : platform::Size{16, 16};
   ComponentPlacement placement;
   placement.symbolName = symbol;
   placement.reference = reference;
-  placement.rect = platform::Rect{x, y, x + 16, y + 16};
+  placement.symbolIndex = static_cast<int16_t>(symbolIndex);
+  placement.rect = platform::Rect{x, y, x + size.cx, y + size.cy};
   uint16_t index = kNoIndex;
   EXPECT_EQ(Sheet().PlaceComponent(placement, nullptr, &index), 1) << symbol;
   return index;

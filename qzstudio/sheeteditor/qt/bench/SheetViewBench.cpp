@@ -191,9 +191,10 @@ void BM_ReadSheetFile(benchmark::State& state) {
 BENCHMARK(BM_ReadSheetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The animation of a debug diagram: "frame" is the share of a 60 Hz frame one redraw
-// of 64 animated items (32 LEDs and 32 value labels in two lines) takes over the
-// 2,000-object sheet, drawn from a filled packet as each read of the live-control
-// thread has it drawn.
+// of 64 animated items (32 LEDs and 32 value labels in two lines) takes with the
+// 2,000-object sheet they lie in (the LEDs under its symbols, so the picture is drawn
+// again whole), drawn from a filled packet as each read of the live-control thread
+// has it drawn.
 void BM_AnimationRedraw(benchmark::State& state) {
   if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
   ShownSheet shown(2000);

@@ -105,7 +105,7 @@ class SchemaAnimationView : public viewtest::SheetViewFixture {
   ComponentV200& TimerData() { return *static_cast<SchemaComponent*>(DocSheet().GetObject(timer))->GetData(); }
   WatchManager& List() { return GetWatchInfoManager().GetAnimationManager(); }
   // Places a component on the document's sheet with its extent's top-left corner at
-  // the point; its index.
+  // the point, as large as the fixture's of its symbol; its index.
   uint16_t PlaceAt(const char* symbol, platform::Point at) {
     platform::Rect probe;
     DocSheet().GetObject(symbol == std::string("TON") ? timer : coil)->GetExtent(probe, nullptr);
@@ -113,8 +113,9 @@ class SchemaAnimationView : public viewtest::SheetViewFixture {
     ComponentPlacement placement;
     placement.symbolName = symbol;
     placement.reference = "%QX80.1";
-    placement.rect = platform::Rect{at.x + pick.x - probe.left, at.y + pick.y - probe.top,
-                                    at.x + pick.x - probe.left + 16, at.y + pick.y - probe.top + 16};
+    placement.rect =
+        platform::Rect{at.x + pick.x - probe.left, at.y + pick.y - probe.top,
+                       at.x + pick.x - probe.left + probe.Width(), at.y + pick.y - probe.top + probe.Height()};
     uint16_t index = kNoIndex;
     EXPECT_EQ(DocSheet().PlaceComponent(placement, nullptr, &index), 1);
     return index;

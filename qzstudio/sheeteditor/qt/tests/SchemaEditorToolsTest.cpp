@@ -122,15 +122,15 @@ TEST_F(SheetTools, APressOnTheSelectionMovesItAsOneUndoableStep) {
 }
 
 TEST_F(SheetTools, ThePickOfTheOnlySelectedWireEditsIt) {
-  const uint16_t wire = Doc(wires[0]);  // (120, 104) to (400, 104)
+  const uint16_t wire = Doc(wires[0]);  // (136, 112) to (400, 112)
   Select({wire});
-  Press(Point{400, 104});
+  Press(Point{400, 112});
   EXPECT_EQ(view.GetCarriedKind(), SchemaEditorView::kCarryWire);
   Move(Point{400, 136});
   Move(Point{400, 160});
   Release(Point{400, 160});
   const uint16_t edited = DocSheet().GetSelectionObjectIndex(0);
-  EXPECT_EQ(PickOf(edited, 0).x, 120);
+  EXPECT_EQ(PickOf(edited, 0).x, 136);
   EXPECT_EQ(PickOf(edited, 1).y, 160);
   EXPECT_EQ(PickOf(edited, 1).x, 400);
 }

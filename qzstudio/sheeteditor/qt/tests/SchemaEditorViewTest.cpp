@@ -186,7 +186,9 @@ TEST_F(SheetView, ImagesOfTheListAreDrawnOnTheirSheetPoint) {
     EXPECT_EQ(point, expected) << c.zoom;
     const QImage after = view.ScreenPicture().copy();
     const int middle = c.centre ? 0 : 16;
-    EXPECT_EQ(PixelAt(after, point.x + middle, point.y + middle), platform::MakeColor(0, 230, 0)) << c.zoom;
+    const platform::Bitmap& lit = view.GetImageList()[2];
+    const platform::Color litMiddle = lit.pixels[static_cast<std::size_t>(lit.width * 16 + 16)];
+    EXPECT_EQ(PixelAt(after, point.x + middle, point.y + middle), litMiddle) << c.zoom;
     const int corner = c.centre ? -15 : 1;  // magenta there: the sheet stays
     EXPECT_EQ(PixelAt(after, point.x + corner, point.y + corner), PixelAt(before, point.x + corner, point.y + corner));
     Point outside = sheet;

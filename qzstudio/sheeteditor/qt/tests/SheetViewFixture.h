@@ -63,12 +63,17 @@ class SheetViewFixture : public rendertest::SheetFixture {
   }
 
   // A component of the symbol placed on the document's sheet at the point with the
-  // reference; its index, kNoIndex when it could not be placed.
+  // reference, as large as the symbol, as the place tool puts it; its index, kNoIndex
+  // when it could not be placed.
   uint16_t PlaceOnDocument(const char* symbol, platform::Point at, const char* reference) {
+    int symbolIndex = 0;
+    const SymbolV200* drawn = library.GetSymbolByName(symbol, &symbolIndex);
+    if (drawn == nullptr) return kNoIndex;
     ComponentPlacement placement;
     placement.symbolName = symbol;
     placement.reference = reference;
-    placement.rect = platform::Rect{at.x, at.y, at.x + 16, at.y + 16};
+    placement.symbolIndex = static_cast<int16_t>(symbolIndex);
+    placement.rect = platform::Rect{at.x, at.y, at.x + drawn->GetPureXSize(), at.y + drawn->GetPureYSize()};
     uint16_t index = kNoIndex;
     return DocSheet().PlaceComponent(placement, nullptr, &index) == 1 ? index : kNoIndex;
   }
