@@ -1107,6 +1107,8 @@ class FrameWatchesTest : public FrameRoadTest {
 // gives its row, and chosen again says in one line that the timer is watched
 // already.
 TEST_F(FrameWatchesTest, ANewWorkspaceStartsWithoutTheWatchesOfTheOneBefore) {
+  // Widened as a user does, so that the blinker's coil is on the screen.
+  frame_->resize(1240, 900);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
   SchemaEditorDoc* blinker = OpenSampleSheet("blinker");
