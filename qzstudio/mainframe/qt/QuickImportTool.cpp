@@ -11,6 +11,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/FileCopies.h"
+#include "qzstudio/mainframe/UserCopies.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
@@ -39,8 +40,13 @@ int QuickImportTool::PickFbdFile(std::string& path) {
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
   const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), request);
   if (!chosen) return 0;
-  path = *chosen;
-  return 1;
+  // A file of the data folder is imported from the user's copy: the sheet and the
+  // workspace it makes are written beside it.
+  std::string why;
+  path = UserCopies::ForThisUser().Open(*chosen, &why);
+  if (!path.empty()) return 1;
+  platform::ShowMessage("", platform::Format("An error occourred loading the file\n%s", *chosen) + "\n" + why);
+  return 0;
 }
 
 int QuickImportTool::ConfirmOverwrite(const std::string& path) {

@@ -176,8 +176,12 @@ TEST_F(FrameWorkspaceTest, ASheetFileOpensAsAOneSheetWorkspace) {
 
 // No workspace command writes into the data folder: a sheet of it opened as a
 // workspace and one added to a workspace are the user's copies, and so is what Save
-// Workspace writes of them; a new workspace and Save As are refused there, and told.
+// Workspace writes of them; a new workspace and Save As are refused there, and told;
+// a sheet of it brought in by Quick FBD Import is the user's copy, and so is all the
+// import writes.
 TEST_F(FrameWorkspaceTest, NoWorkspaceCommandWritesIntoTheDataFolder) {
+  std::filesystem::create_directories(data_ + "samples/plant");
+  std::filesystem::copy_file(data_ + "samples/blinker/blinker.dfb", data_ + "samples/plant/plant.fbd");
   const auto before = qztest::FilesBelow(data_);
   const std::string copies = folder_.path() + "documents/qzstudio/samples/";
   chosen = {data_ + "samples/blinker/blinker.dfb"};
@@ -203,6 +207,11 @@ TEST_F(FrameWorkspaceTest, NoWorkspaceCommandWritesIntoTheDataFolder) {
     return told.find("lies in the program's data folder") != std::string::npos;
   });
   EXPECT_EQ(refusals, 2) << ::testing::PrintToString(shown_);
+
+  chosen = {data_ + "samples/plant/plant.fbd"};
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdQuickFbdImport));
+  EXPECT_EQ(Title(), "Tarvex - " + copies + "plant/plant.dfb");
+  EXPECT_TRUE(std::filesystem::is_regular_file(copies + "plant/plant.qzw"));
   EXPECT_EQ(qztest::FilesBelow(data_), before);
 }
 
