@@ -97,9 +97,6 @@ class FrameEditRoadTest : public ::testing::Test, protected qztest::FrameWindowF
     qztest::PumpUntil([item] { return item->document != nullptr; });
     return dynamic_cast<SchemaEditorDoc*>(item->document);
   }
-  SchemaEditorView& ViewOf(SchemaEditorDoc* document) {
-    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
-  }
   // A sheet point of the view in the frame's window.
   QPoint InWindow(SchemaEditorView& view, platform::Point sheet) const {
     const platform::Point d = view.Geometry().SheetToDevice(sheet);

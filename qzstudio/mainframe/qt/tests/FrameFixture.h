@@ -47,6 +47,10 @@
 #include "qzstudio/mainframe/qt/WorkspaceTool.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
@@ -67,6 +71,19 @@ bool PumpFor(int ms, Done done) {
 template <class Done>
 bool PumpUntil(Done done) {
   return PumpFor(5000, done);
+}
+
+// The placed component of that symbol and reference (any reference: null), or null.
+inline const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
+    if (component != nullptr && std::string(component->symbolName.GetSafeString()) == symbol &&
+        (reference == nullptr || std::string(component->reference.GetSafeString()) == reference))
+      return component;
+  }
+  return nullptr;
 }
 
 // Every file and folder below `folder` with its size and time of last write: two
@@ -173,6 +190,10 @@ class FrameFixture {
     CompilerMessageClear();
   }
 
+  // The sheet view of a document the frame shows.
+  SchemaEditorView& ViewOf(QZ3BaseDoc* document) const {
+    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  }
   // The user's config.xml, which the frame reads at its start and writes.
   std::string UserConfigPath() const { return folder_.path() + "settings/config.xml"; }
   // The sample's folder copied into the private folder and its workspace opened;

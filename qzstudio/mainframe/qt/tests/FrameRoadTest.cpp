@@ -89,23 +89,11 @@ using platform::testing::ClickControl;
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
+using qztest::FindComponent;
 using qztest::PumpFor;
 
 constexpr int kBuildMs = 120000;
 constexpr int kControllerMs = 30000;
-
-// The placed component of that symbol and reference (any reference: null), or null.
-const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
-    if (component != nullptr && std::string(component->symbolName.GetSafeString()) == symbol &&
-        (reference == nullptr || std::string(component->reference.GetSafeString()) == reference))
-      return component;
-  }
-  return nullptr;
-}
 
 // Clicks as the window system delivers them to the widget's window.
 void Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
@@ -190,9 +178,6 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     RunningProcessMask_Set(0);
   }
 
-  SchemaEditorView& ViewOf(QZ3BaseDoc* document) const {
-    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
-  }
   int DebugDocumentCount() const {
     int count = 0;
     for (QZ3BaseDoc* document : frame_->GetDocuments()) {
@@ -799,7 +784,7 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
   SchemaEditorDoc* debug = frame_->GetDebugDocument();
-  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(debug))->GetView();
+  SchemaEditorView& view = ViewOf(debug);
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return view.IsPainted(); }));
 
   const SchemaComponent* timer = FindComponent(*debug->GetSheet(), "TON", "T1");

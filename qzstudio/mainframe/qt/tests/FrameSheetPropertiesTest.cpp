@@ -48,7 +48,7 @@ class FrameSheetPropertiesTest : public ::testing::Test, protected qztest::Frame
     WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
     doc_ = item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
   }
-  SchemaEditorView& View() { return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(doc_))->GetView(); }
+  SchemaEditorView& View() { return ViewOf(doc_); }
   // The literal's component, selected and shown.
   SchemaComponent* SelectLiteral() {
     SchemaEditor& sheet = *doc_->GetSheet();

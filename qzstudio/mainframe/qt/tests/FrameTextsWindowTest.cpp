@@ -220,15 +220,8 @@ TEST_F(FrameTextsWindowTest, APropertyDialogsButtonsWriteInItsOwnFont) {
   Maximise();
   SchemaEditorDoc* document = OpenFirstSheet("counter");
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = View(*document);
-  const SchemaComponent* counter = nullptr;
-  SchemaEditor& sheet = *document->GetSheet();
-  uint16_t index = 0;
-  for (SchemaItem* entry = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); entry != nullptr && !counter;
-       entry = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    const auto* component = dynamic_cast<const SchemaComponent*>(entry->object);
-    if (component != nullptr && component->reference == kQC_String("C1")) counter = component;
-  }
+  SchemaEditorView& view = ViewOf(document);
+  const SchemaComponent* counter = qztest::FindComponent(*document->GetSheet(), "CTU", "C1");
   ASSERT_NE(counter, nullptr);
 
   bool looked = false;

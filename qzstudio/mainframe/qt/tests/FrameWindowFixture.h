@@ -95,11 +95,8 @@ class FrameWindowFixture : public FrameFixture {
     WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
     auto* document =
         item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
-    if (document == nullptr || !qztest::PumpUntil([&] { return View(*document).IsPainted(); })) return nullptr;
+    if (document == nullptr || !qztest::PumpUntil([&] { return ViewOf(document).IsPainted(); })) return nullptr;
     return document;
-  }
-  SchemaEditorView& View(SchemaEditorDoc& document) const {
-    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(&document))->GetView();
   }
   // The window's point of a view's device point.
   QPoint InFrame(SchemaEditorView& view, platform::Point device) const {

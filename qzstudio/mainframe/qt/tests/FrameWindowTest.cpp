@@ -201,7 +201,7 @@ TEST_F(FrameWindowTest, ASheetEditedWithTheMouseIsSavedForTheBuild) {
   const uint16_t id = item->documentId;
   auto* document = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(id));
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  SchemaEditorView& view = ViewOf(document);
   ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
   EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_start_stop_sheet.png"), ImageTolerance{24, 40}));
 
@@ -252,7 +252,7 @@ TEST_F(FrameWindowTest, PinHelpShowsInABalloonWindowAfterAnIdleSecond) {
   ASSERT_NE(item, nullptr);
   auto* document = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId));
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  SchemaEditorView& view = ViewOf(document);
   ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
   platform::ManualSteadyClock clock;
   view.SetClock(clock);
@@ -295,7 +295,7 @@ TEST_F(FrameWindowTest, ABalloonGoesWithCut) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   SchemaEditorDoc* document = OpenFirstSheet("start_stop");
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = View(*document);
+  SchemaEditorView& view = ViewOf(document);
   platform::ManualSteadyClock clock;
   view.SetClock(clock);
   GetIDEConfiguration().ideOptions.pinhelp = 1;
@@ -351,7 +351,7 @@ TEST_F(FrameWindowTest, ACoilsLabelIsDrawnWholeAfterItsDialog) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   SchemaEditorDoc* document = OpenFirstSheet("start_stop");
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = View(*document);
+  SchemaEditorView& view = ViewOf(document);
   SchemaEditor& sheet = *document->GetSheet();
   // The sheet's coil; a change in its dialog replaces it with the changed copy.
   const auto findCoil = [&sheet]() -> const SchemaComponent* {
@@ -403,7 +403,7 @@ TEST_F(FrameWindowTest, AComponentPickedInTheLibraryPaneLiesOnTheSheet) {
   ASSERT_NE(item, nullptr);
   auto* document = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId));
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  SchemaEditorView& view = ViewOf(document);
   ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
 
   kQC_LibraryDockBar& pane = *frame_->GetLibraryPane();
@@ -546,7 +546,7 @@ TEST_F(FrameWindowTest, TheCursorPaneFollowsTheMouseOverTheSheet) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   SchemaEditorDoc* document = OpenFirstSheet("start_stop");
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = View(*document);
+  SchemaEditorView& view = ViewOf(document);
   QLabel* pane = frame_->StatusPane(kPaneCursor);
   for (const platform::Point sheet : {platform::Point{400, 200}, platform::Point{120, 40}}) {
     const platform::Point device = view.Geometry().SheetToDevice(sheet);
@@ -643,7 +643,7 @@ TEST_F(FrameWindowTest, EnvironmentOkRepaintsTheOpenSheet) {
   RegisterConfigurationDialogs();
   SchemaEditorDoc* document = OpenFirstSheet("start_stop");
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = View(*document);
+  SchemaEditorView& view = ViewOf(document);
   const QRect sheet(view.viewport()->mapTo(frame_, QPoint(0, 0)), view.viewport()->size());
   const QImage before = ScreenShot().copy(sheet);
   ScopedModalScript user([](QDialog& dialog) {
