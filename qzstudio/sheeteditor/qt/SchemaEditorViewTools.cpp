@@ -300,8 +300,11 @@ void SchemaEditorView::OnLButtonUp(Point device) {
   EndCapture();
   if (IsMouseTool() && Sheet().GetActiveCount() > 0) {
     if (GetTool() >= kToolZoomWindow && GetTool() <= kToolZoomWindowToo) Sheet().SetLabelsDirty(1);
-    // The repaint draws a running debug diagram's live values with the sheet.
-    if (Sheet().GetSelectionCount() > 0) InvalidateDrawing();
+    if (Sheet().GetSelectionCount() > 0) {
+      InvalidateDrawing();
+      // A running debug diagram shows its live values again before the repaint comes.
+      if (doc_.GetMode() == SchemaEditorDoc::kDebug && GetPLCStatus().IsRunning()) animation_->OnAnimationReady();
+    }
   }
   const bool inside = Geometry().IsInsideUsableSheet(p);
   switch (tool_) {
