@@ -302,7 +302,7 @@ void SchemaEditorView::OnLButtonUp(Point device) {
     if (GetTool() >= kToolZoomWindow && GetTool() <= kToolZoomWindowToo) Sheet().SetLabelsDirty(1);
     if (Sheet().GetSelectionCount() > 0) {
       InvalidateDrawing();
-      // A running debug diagram shows its live values again before the repaint comes.
+      // A running debug diagram shows its live values again at once, not at the next paint.
       if (doc_.GetMode() == SchemaEditorDoc::kDebug && GetPLCStatus().IsRunning()) animation_->OnAnimationReady();
     }
   }
