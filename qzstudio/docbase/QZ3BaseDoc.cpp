@@ -70,6 +70,11 @@ int QZ3BaseDoc::NotifyMainFrame() {
   return 1;
 }
 
+void QZ3BaseDoc::MarkItemModified() {
+  SetModifiedFlag(true);
+  if (GetDocumentId() != 0) SetWorkspaceItemState(1);
+}
+
 void QZ3BaseDoc::SetWorkspaceItemState(int32_t state) {
   itemState_ = state;
   const bool reached =

@@ -71,6 +71,9 @@ class QZ3BaseDoc {
   int32_t GetCreationNumber() const { return creationNumber_; }
   void SetModifiedFlag(bool modified) { modified_ = modified; }
   bool IsModified() const { return modified_; }
+  // The document modified, and its item with it when it has one: the next save writes
+  // it (a document just made, never edited, as much as an edited one).
+  void MarkItemModified();
 
   // The frame showing the document (not owned; null: none).
   void SetFirstView(DocumentFrameLink* frame) { frame_ = frame; }

@@ -47,11 +47,6 @@ void SchemaEditorDoc::MarkItemClean() {
   if (GetDocumentId() != 0) SetWorkspaceItemState(0);
 }
 
-void SchemaEditorDoc::MarkItemModified() {
-  SetModifiedFlag(true);
-  if (GetDocumentId() != 0) SetWorkspaceItemState(1);
-}
-
 void SchemaEditorDoc::RebuildNets() {
   SchemaEditor& sheet = *GetSheet();
   sheet.GetNodeManager().RebuildNet(true);

@@ -124,9 +124,6 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   using CloseHook = std::function<void(SchemaEditorDoc&)>;
   static void SetOtherDocumentCloser(CloseHook closer);
 
-  // The document modified, and its item with it when it has one: the next save writes
-  // it (a sheet just made, never edited, as much as an edited one).
-  void MarkItemModified();
 
  private:
   void RebuildNets();

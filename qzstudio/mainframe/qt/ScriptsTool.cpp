@@ -156,6 +156,7 @@ int ScriptsTool::NewScriptDocument(TreeNode parent) {
           platform::MessageButtons::OkCancel, platform::MessageIcon::Question) != platform::kAnswerOk) {
     return 0;
   }
+  document->MarkItemModified();  // written by the next save, edited or not
   return 1;
 }
 

@@ -75,6 +75,27 @@ TEST_F(FrameScriptsTest, ANewScriptIsMadeInTheWorkspaceFolderAndSavedWithTheOthe
   EXPECT_EQ(GetWorkspaceManager().CountOfType(WSITEM_SCRIPT), 1);
 }
 
+// A new script never edited is written by the next save; one named after a file the
+// user would not have overwritten leaves that file as it was.
+TEST_F(FrameScriptsTest, ANewScriptIsWrittenByTheNextSaveUnlessItsFileWasKept) {
+  qztest::WriteWholeFile(folder + "Kept.bas", "Sub Kept\r\nEnd Sub\r\n");
+  for (const auto& [name, answer] :
+       {std::pair{"Fresh", platform::kAnswerOk}, std::pair{"Kept", platform::kAnswerCancel}}) {
+    ScopedDialog named(kDialogNewScript, DialogTable::Runner<NameEntry>([name = name](QWidget*, NameEntry& entry) {
+                         entry.name = name;
+                         return int{QDialog::Accepted};
+                       }));
+    const platform::MessageHandler fixture =
+        platform::SetMessageHandler([answer = answer](const std::string&, const std::string&, platform::MessageButtons,
+                                                      platform::MessageIcon) { return int{answer}; });
+    frame_->Scripts().NewScriptDocument(sources);
+    platform::SetMessageHandler(fixture);
+  }
+  EXPECT_EQ(frame_->SaveAllDocuments(), 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "Fresh.bas"));
+  EXPECT_EQ(qztest::ReadWholeFile(folder + "Kept.bas"), "Sub Kept\r\nEnd Sub\r\n");
+}
+
 TEST_F(FrameScriptsTest, AnOpenScriptItemIsOnlyBroughtToTheFront) {
   qztest::WriteWholeFile(folder + "Calc.bas", "Sub Calc\r\nEnd Sub\r\n");
   WorkspaceItem& item = AddScript("Calc");
