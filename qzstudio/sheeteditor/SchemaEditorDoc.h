@@ -124,7 +124,6 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   using CloseHook = std::function<void(SchemaEditorDoc&)>;
   static void SetOtherDocumentCloser(CloseHook closer);
 
-
  private:
   void RebuildNets();
   int RefuseFile(const std::string& path, int result, std::string* why);
