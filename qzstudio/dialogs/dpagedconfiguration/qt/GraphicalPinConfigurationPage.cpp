@@ -99,6 +99,10 @@ GraphicalPinConfigurationPage::GraphicalPinConfigurationPage(PinPropertiesList& 
   EnableControl(kIdPinDefault, 0);
   layout->setColumnStretch(0, 1);
   connect(static_cast<QPushButton*>(GetControl(kIdPinApply)), &QPushButton::clicked, this, [this] { Apply(); });
+  // Queued: a click's own notification comes first, and the selection is looked at
+  // once the list has finished moving it.
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, &GraphicalPinConfigurationPage::FollowListSelection,
+          Qt::QueuedConnection);
   connect(static_cast<QPushButton*>(GetControl(kIdPinExport)), &QPushButton::clicked, this,
           [this] { ExportCoordinates(); });
 }
@@ -230,6 +234,8 @@ int GraphicalPinConfigurationPage::ConfirmLeavePin() {
 bool GraphicalPinConfigurationPage::SelectPinRow(int32_t id, bool focus) {
   const int row = list_->FindRowByData(id);
   if (row < 0) return false;
+  // The page shows the pin it selects itself.
+  const QSignalBlocker quiet(list_);
   if (focus) {
     list_->SelectAndFocusRow(row);
   } else {
@@ -285,13 +291,21 @@ intptr_t GraphicalPinConfigurationPage::OnListSelect() {
   return 0;
 }
 
+void GraphicalPinConfigurationPage::FollowListSelection() {
+  const int row = list_->GetSelectedRow();
+  const int32_t selected = row >= 0 ? list_->GetRowData(row) : 0;
+  if (selected != EditedPinId()) OnListSelect();
+}
+
 bool GraphicalPinConfigurationPage::event(QEvent* event) {
   if (event->type() != platform::PostedMessageEvent::EventType()) return ConfigurationPropertyPage::event(event);
   if (const auto* combo = dynamic_cast<ide::ComboNotifyEvent*>(event)) {
     OnComboChanged(static_cast<int>(combo->Selection().controlId), combo->Selection().data);
     return true;
   }
-  return ConfigurationPropertyPage::event(event);
+  const platform::PostedMessage& m = static_cast<platform::PostedMessageEvent*>(event)->message();
+  Send(m.message, m.wParam, m.lParam);
+  return true;
 }
 
 void GraphicalPinConfigurationPage::OnComboChanged(int id, uint32_t data) {

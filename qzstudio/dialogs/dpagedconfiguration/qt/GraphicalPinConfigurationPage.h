@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "commons/xml/pinproperties.h"
+#include "platform/qt/QtMessageSink.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/dialogs/dpagedconfiguration/PinEditorRules.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ConfigurationPropertyPage.h"
@@ -80,9 +81,10 @@ class GraphicalPinConfigurationPage : public ConfigurationPropertyPage, public P
   void SetEditCopy(const PinPropertiesItem* pin) override;
   void SetStatusText(const std::string& text) override;
 
-  // The pin list's notifications.
+  // The pin list's notifications. A posted one (an arrow key's) is handled once the
+  // key has moved the selection.
   intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { Send(message, wParam, lParam); }
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { sink_.Post(message, wParam, lParam); }
 
  protected:
   bool event(QEvent* event) override;
@@ -94,6 +96,10 @@ class GraphicalPinConfigurationPage : public ConfigurationPropertyPage, public P
 
  private:
   intptr_t OnListSelect();
+  // A selection the list made without telling the page (a click beside a row's
+  // text, a key other than the arrows) is handled as a told one.
+  void FollowListSelection();
+  int32_t EditedPinId() const { return copyLoaded_ ? editCopy_.id : 0; }
   void OnComboChanged(int id, uint32_t data);
   void UpdateRow(const PinPropertiesItem& pin);
   PinEditorValues EditorValues() const;
@@ -109,6 +115,7 @@ class GraphicalPinConfigurationPage : public ConfigurationPropertyPage, public P
   platform::Point learned_;
   PinPropertiesItem editCopy_;
   bool copyLoaded_ = false;
+  platform::QtMessageSink sink_{this};
 };
 
 class Page_Kestrel : public GraphicalPinConfigurationPage {

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSettings>
 #include <QTest>
 #include <QTextBlock>
@@ -40,12 +39,6 @@ class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameW
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_));
   }
 
-  // The frame made the active window, once what was under way has been handled.
-  void ActivateFrame() {
-    QApplication::processEvents();
-    frame_->activateWindow();
-    ASSERT_TRUE(PumpUntil([this] { return QApplication::activeWindow() == frame_; }));
-  }
   // Ctrl+O on the frame, the chooser answering the path.
   void OpenWithKeys(const std::string& path) {
     ScopedFileChooserScript chooser([&path](const FileChooserRequest&) { return std::optional<std::string>(path); });
@@ -56,19 +49,7 @@ class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameW
   static std::string WorkspacePath() { return GetWorkspaceState().GetProjectFile().GetSafeString(); }
 
   // The File menu, opened by a click on its title in the menu bar; null when it did not open.
-  QMenu* OpenFileMenu() {
-    ActivateFrame();
-    QMenuBar* bar = frame_->menuBar();
-    QAction* file = bar->actions().value(0);
-    if (file == nullptr || file->text() != "&File") return nullptr;
-    const QPoint at = bar->mapTo(frame_, bar->actionGeometry(file).center());
-    EXPECT_EQ(frame_->childAt(at), bar);
-    QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
-    QMenu* menu = file->menu();
-    return PumpUntil([menu] { return QApplication::activePopupWidget() == menu && QTest::qWaitForWindowExposed(menu); })
-               ? menu
-               : nullptr;
-  }
+  QMenu* OpenFileMenu() { return OpenMenu("&File"); }
   // The texts of the items a user sees in the menu, from the top.
   static QStringList Items(const QMenu& menu) {
     QStringList items;
@@ -76,18 +57,6 @@ class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameW
       if (action->isVisible() && !action->isSeparator()) items << action->text();
     }
     return items;
-  }
-  // A click on the menu's item of that text, where it is drawn.
-  static void Choose(QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions()) {
-      if (!action->isVisible() || action->text() != text) continue;
-      const QPoint at = menu.actionGeometry(action).center();
-      EXPECT_EQ(menu.actionAt(at), action);
-      QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, at);
-      EXPECT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
-      return;
-    }
-    ADD_FAILURE() << "no item " << text.toStdString();
   }
   static void Close(QMenu& menu) {
     menu.close();

@@ -1,7 +1,8 @@
 // The frame fixture in a real window, the screen's pointer away from it: what the X
 // server shows of the frame once it has settled, with the places that name the
-// fixture's folder (its name is random) painted over; a sample's sheet opened in it.
-// Shared by the frame's real-window tests.
+// fixture's folder (its name is random) painted over; a sample's sheet opened in it;
+// its menus opened and their items chosen with the mouse. Shared by the frame's
+// real-window tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,13 @@
 #include <QCursor>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QTabBar>
+#include <QTest>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -97,6 +102,40 @@ class FrameWindowFixture : public FrameFixture {
         item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
     if (document == nullptr || !qztest::PumpUntil([&] { return ViewOf(document).IsPainted(); })) return nullptr;
     return document;
+  }
+  // The frame made the active window, once what was under way has been handled.
+  void ActivateFrame() {
+    QApplication::processEvents();
+    frame_->activateWindow();
+    ASSERT_TRUE(PumpUntil([this] { return QApplication::activeWindow() == frame_; }));
+  }
+  // The menu of that title in the menu bar ("&File"), opened by a click on its title;
+  // null when it did not open.
+  QMenu* OpenMenu(const QString& title) {
+    ActivateFrame();
+    QMenuBar* bar = frame_->menuBar();
+    const QList<QAction*> titles = bar->actions();
+    const auto named = std::find_if(titles.begin(), titles.end(), [&](QAction* a) { return a->text() == title; });
+    if (named == titles.end()) return nullptr;
+    const QPoint at = bar->mapTo(frame_, bar->actionGeometry(*named).center());
+    EXPECT_EQ(frame_->childAt(at), bar);
+    QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
+    QMenu* menu = (*named)->menu();
+    return PumpUntil([menu] { return QApplication::activePopupWidget() == menu && QTest::qWaitForWindowExposed(menu); })
+               ? menu
+               : nullptr;
+  }
+  // A click on the menu's item of that text, where it is drawn.
+  static void Choose(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+      if (!action->isVisible() || action->text() != text) continue;
+      const QPoint at = menu.actionGeometry(action).center();
+      EXPECT_EQ(menu.actionAt(at), action);
+      QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, at);
+      EXPECT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+      return;
+    }
+    ADD_FAILURE() << "no item " << text.toStdString();
   }
   // The window's point of a view's device point.
   QPoint InFrame(SchemaEditorView& view, platform::Point device) const {

@@ -1,23 +1,34 @@
 // The project configuration sheet in a real window (a virtual X server), open on its
 // variables: 30 rows with their colours, locked and pin rows, addresses valid and not;
 // and open on its pins: the board's picture with the pin labels, in learning mode
-// with the mouse on a pad.
+// with the mouse on a pad; the pin the editor shows and Apply writes is the one the
+// user moved to, by a click on its row, the arrow keys in the list or a click on the
+// pin in the picture, and leaving a pin edited without Apply asks once.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <string>
 
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "qzstudio/boards/TargetBoard.h"
+#include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/GraphicalPinConfigurationPage.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Variables.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/VariableConfigGridControl.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/tests/PageControls.h"
+#include "qzstudio/docview/qt/DialogTable.h"
 
 namespace {
 
@@ -102,6 +113,159 @@ TEST(ConfigurationSheetWindow, PinsOnTheBoardWithTheLearnedPad) {
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_pins.png"), {24, 40}));
   GetWorkspaceState().SetTargetName("");
   SetUiLanguage(kUiLanguageNone);
+}
+
+// The board's pin page of the sheet as the dialog table opens it, in a real window,
+// and what a user does there: clicks where a control is drawn, types into the focus.
+class PinPageWindowTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t kIo1 = 2;  // the pin shown first
+  static constexpr int32_t kIo3 = 4;  // three rows below it, past IO2 and ISP
+
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    SetUiLanguage(kUiLanguageEnglish);
+    GetProjectArchive().Initialize();
+    GetWorkspaceState().SetTargetName("Kestrel");
+    RegisterProjectConfigurationDialogs();
+    previousHandler = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          boxes.push_back(text);
+          return answer;
+        });
+    request.pageCode = kPagePins;
+    request.target = "Kestrel";
+    ASSERT_NE(TargetBoard_BuildPinTable(request.pins), 0);
+  }
+  void TearDown() override {
+    platform::SetMessageHandler(previousHandler);
+    GetDialogTable().Unregister(kDialogProjectConfiguration);
+    GetDialogTable().Unregister(kDialogVariableProperties);
+    GetIDEConfiguration().ideOptions.active_target = "";
+    GetWorkspaceState().SetTargetName("");
+    GetProjectArchive().Release();
+    SetUiLanguage(kUiLanguageNone);
+  }
+
+  // The sheet shown on its pins, the user's `script` played on its page; the sheet's result.
+  int Run(const std::function<void(DPagedConfiguration&, GraphicalPinConfigurationPage&)>& script) {
+    ScopedModalScript modal([&](QDialog& dialog) {
+      auto& sheet = static_cast<DPagedConfiguration&>(dialog);
+      sheet.move(20, 20);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+      sheet.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+      script(sheet, sheet.GetPinPage());
+    });
+    return GetDialogTable().Run(kDialogProjectConfiguration, nullptr, request);
+  }
+  // A click on the pin's marker in the board picture.
+  static void ClickPicture(GraphicalPinConfigurationPage& page, int32_t id) {
+    GraphicalPinConfigurationViewer& viewer = page.Viewer();
+    const PinPropertiesItem* pin = page.GetPinConfiguration().GetPinById(id);
+    const QPoint at(viewer.Origin().x + pin->x, viewer.Origin().y + pin->y);
+    ASSERT_TRUE(viewer.viewport()->rect().contains(at)) << id;
+    ASSERT_TRUE(platform::testing::ClickControl(viewer.viewport(), at)) << id;
+  }
+  // Keys pressed as the window system hands them to the sheet's focus.
+  static void Press(QWidget& sheet, Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(sheet.windowHandle(), key);
+  }
+  // The tag name typed over the one the editor shows.
+  static void TypeTag(GraphicalPinConfigurationPage& page, const char* tag) {
+    pagetest::TypeOver(*static_cast<QLineEdit*>(page.GetControl(kIdPinReference)), tag);
+  }
+  static void TypeTagAndApply(GraphicalPinConfigurationPage& page, const char* tag) {
+    TypeTag(page, tag);
+    ASSERT_TRUE(platform::testing::ClickControl(page.GetControl(kIdPinApply)));
+  }
+  static int32_t SelectedPin(GraphicalPinConfigurationPage& page) {
+    return page.List().GetRowData(page.List().GetSelectedRow());
+  }
+  static std::string Tag(const PinPropertiesList& pins, int32_t id) {
+    return pins.GetPinById(id)->tagName.GetSafeString();
+  }
+
+  ProjectConfigurationRequest request;
+  std::vector<std::string> boxes;
+  int answer = platform::kAnswerOk;
+  platform::MessageHandler previousHandler;
+};
+
+TEST_F(PinPageWindowTest, TheEditorAndApplyFollowThePinTheUserMovesTo) {
+  const struct {
+    const char* road;
+    std::function<void(DPagedConfiguration&, GraphicalPinConfigurationPage&)> toIo3;
+  } roads[] = {
+      {"a click on its name", [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo3); }},
+      {"a click on its description", [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo3, 6); }},
+      {"the Down key in the list",
+       [](auto& sheet, auto& page) {
+         pagetest::ClickPinRow(page, kIo1);
+         Press(sheet, Qt::Key_Down, 3);
+       }},
+      {"a click on it in the picture", [](auto&, auto& page) { ClickPicture(page, kIo3); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    request.pins.GetPinById(kIo1)->tagName = "IO1";
+    request.pins.GetPinById(kIo3)->tagName = "IO3";
+    const int result = Run([&](DPagedConfiguration& sheet, GraphicalPinConfigurationPage& page) {
+      TypeTagAndApply(page, "pump2");
+      ASSERT_EQ(Tag(page.GetPinConfiguration(), kIo1), "pump2");
+      road.toIo3(sheet, page);
+      QApplication::processEvents();
+      EXPECT_EQ(SelectedPin(page), kIo3);
+      EXPECT_EQ(pagetest::Text(page, kIdPinName), "IO3");
+      EXPECT_EQ(pagetest::Text(page, kIdPinReference), "IO3");
+      // Apply with nothing changed leaves IO3 as it was.
+      ASSERT_TRUE(platform::testing::ClickControl(page.GetControl(kIdPinApply)));
+      EXPECT_EQ(Tag(page.GetPinConfiguration(), kIo3), "IO3");
+      TypeTagAndApply(page, "valve");
+      EXPECT_EQ(page.List().GetCellText(page.List().FindRowByData(kIo1), 2), "pump2");
+      EXPECT_EQ(page.List().GetCellText(page.List().FindRowByData(kIo3), 2), "valve");
+      ASSERT_TRUE(platform::testing::ClickControl(sheet.GetControl(kIdSheetOk)));
+    });
+    EXPECT_EQ(result, kIdSheetOk);
+    EXPECT_EQ(Tag(request.pins, kIo1), "pump2");
+    EXPECT_EQ(Tag(request.pins, kIo3), "valve");
+  }
+}
+
+TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits) {
+  constexpr int32_t kIo2 = 3;
+  const struct {
+    const char* road;
+    std::function<void(DPagedConfiguration&, GraphicalPinConfigurationPage&)> toIo2;
+  } roads[] = {
+      {"a click on its name", [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo2); }},
+      {"the Down key in the list",
+       [](auto& sheet, auto& page) {
+         pagetest::ClickPinRow(page, kIo1);
+         Press(sheet, Qt::Key_Down);
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    boxes.clear();
+    Run([&](DPagedConfiguration& sheet, GraphicalPinConfigurationPage& page) {
+      TypeTag(page, "PUMP");
+      answer = platform::kAnswerCancel;
+      road.toIo2(sheet, page);
+      QApplication::processEvents();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].rfind("Configuration was changed but not Applied", 0), 0u);
+      EXPECT_EQ(SelectedPin(page), kIo1);
+      EXPECT_EQ(pagetest::Text(page, kIdPinReference), "PUMP");
+      answer = platform::kAnswerOk;
+      road.toIo2(sheet, page);
+      QApplication::processEvents();
+      EXPECT_EQ(boxes.size(), 2u);
+      EXPECT_EQ(SelectedPin(page), kIo2);
+      EXPECT_EQ(pagetest::Text(page, kIdPinReference), "IO2");
+      EXPECT_EQ(Tag(page.GetPinConfiguration(), kIo1), "IO1");  // not applied
+    });
+  }
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // What the user does to a page's controls in the configuration sheet's tests: read
-// and type a text, make a choice in a list.
+// and type a text, make a choice in a list; and in a real window, where a user does
+// it: click a pin's row in the pin page's list, type over an edit's text.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <string>
 
+#include "platform/qt/tests/ControlsUnderTheMouse.h"
+#include "qzstudio/controls/qt/kQC_ListCtrl.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/GraphicalPinConfigurationPage.h"
 #include "qzstudio/docview/qt/DialogControls.h"
 
 namespace pagetest {
@@ -29,6 +35,26 @@ inline void Choose(DialogControls& page, int id, int32_t data) {
   ASSERT_GE(index, 0) << data;
   combo->setCurrentIndex(index);
   emit combo->activated(index);
+}
+
+// A click in the middle of the pin's cell of that column (0: its name), as far as the
+// pin list shows it.
+inline void ClickPinRow(GraphicalPinConfigurationPage& page, int32_t id, int column = 0) {
+  kQC_ListCtrl& list = page.List();
+  const QModelIndex cell = list.model()->index(list.FindRowByData(id), column);
+  const QRect shown = list.visualRect(cell) & list.viewport()->rect();
+  ASSERT_FALSE(shown.isEmpty()) << id;
+  ASSERT_TRUE(platform::testing::ClickControl(list.viewport(), shown.center())) << id;
+}
+
+// The edit clicked, its text selected with End and Shift+Home, and `text` typed over it.
+inline void TypeOver(QLineEdit& edit, const char* text) {
+  QWindow* window = edit.window()->windowHandle();
+  ASSERT_TRUE(platform::testing::ClickControl(&edit));
+  QTest::keyClick(window, Qt::Key_End);
+  QTest::keyClick(window, Qt::Key_Home, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), &edit);
+  QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
 }  // namespace pagetest
