@@ -473,19 +473,21 @@ class PacedRunTest : public ::testing::Test {
 };
 
 // A cycle starts each 10 ms of the clock and the tick moves once each 50 ms of it,
-// whatever the host could run meanwhile; a stall's cycles are not made up but its
-// ticks are, one a cycle, up to a second of them.
+// whatever the host could run meanwhile; a stall's cycles are not made up, nor its
+// ticks beyond the one the late cycle sees, while a cycle a little late has its
+// ticks made up by the next.
 TEST_F(PacedRunTest, TheCycleAndTheTickFollowTheClock) {
   EXPECT_EQ(After(1), (State{1, 0})) << "the first cycle runs at once, the next waits for its time";
   const struct {
     int advanceMs;
     State after;
   } kSteps[] = {
-      {10, {2, 0}},     {10, {3, 0}},   {10, {4, 0}},  {10, {5, 0}},  {10, {6, 1}},  // 50 ms: a tick
-      {5, {6, 1}},      {5, {7, 1}},                                                 // between cycles
-      {200, {9, 3}},                                                   // a stall: the late cycle and one at once
-      {10, {10, 4}},    {10, {11, 5}},  {10, {12, 5}}, {10, {13, 6}},  // its ticks made up
-      {5000, {15, 87}}, {10, {16, 88}},                                // a long stall: a second made up
+      {10, {2, 0}},    {10, {3, 0}},  {10, {4, 0}},  {10, {5, 0}},  {10, {6, 1}},  // 50 ms: a tick
+      {5, {6, 1}},     {5, {7, 1}},                                                // between cycles
+      {200, {9, 2}},                                                 // a stall: the late cycle and one at once
+      {10, {10, 2}},   {10, {11, 2}}, {10, {12, 2}}, {10, {13, 3}},  // its ticks dropped but one
+      {5000, {15, 4}}, {10, {16, 4}},                                // a long stall's too
+      {100, {18, 6}},  {10, {19, 6}},                                // a cycle a little late: its tick made up
   };
   int at = 0;
   for (const auto& step : kSteps) {
