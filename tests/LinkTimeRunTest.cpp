@@ -227,8 +227,9 @@ std::vector<long long> HalfPeriods(const std::vector<LampChange>& changes) {
 }
 
 // The blinker sample (a second on, a second off) on the link program, whose process
-// the host holds for 3 s: the missed time is lost, not made up, so the half-periods
-// after it take their second of the wall clock as those before it did.
+// the host holds for 3 s late in a half-period: the missed time is lost, not made up,
+// so the half-periods after it take their second of the wall clock as those before
+// it did.
 TEST_F(LinkTimeRun, TheBlinkerKeepsItsSecondAfterTheHostHeldTheController) {
   const SampleSheet* blinker = SampleSheets::Find("blinker");
   ASSERT_NE(blinker, nullptr);
@@ -247,7 +248,11 @@ TEST_F(LinkTimeRun, TheBlinkerKeepsItsSecondAfterTheHostHeldTheController) {
     return seen;
   };
 
-  const std::vector<long long> before = HalfPeriods(changes(3));
+  const std::vector<LampChange> steady = changes(3);
+  const std::vector<long long> before = HalfPeriods(steady);
+  // Held late in a half-period: a timer started afterwards would run short by the
+  // most if the missed time were made up.
+  std::this_thread::sleep_until(steady.back().Moment() + milliseconds(800));
   ASSERT_EQ(::kill(controller_.Id(), SIGSTOP), 0);
   std::this_thread::sleep_for(std::chrono::seconds(3));
   ASSERT_EQ(::kill(controller_.Id(), SIGCONT), 0);

@@ -518,8 +518,8 @@ TEST_F(PacedRunTest, TheCycleAndTheTickFollowTheClock) {
 
 // Datagrams that are no exact command, sent to the running board: the bytes of a
 // damaged datagram that hold a '*', ",S" and a carriage return, random datagrams and
-// the IDE's own datagrams mutated (less those that the mutation made an exact stop or
-// erase command) never stop, erase or change the program.
+// the IDE's own datagrams mutated, its erase and stop among them (less the mutants
+// that are still an exact erase or stop), never stop, erase or change the program.
 TEST_F(PacedRunTest, GarbageDatagramsLeaveTheRunningProgramAsItWas) {
   DatagramClient client;
   ASSERT_TRUE(client.Open(server.UdpPort()));
@@ -534,12 +534,12 @@ TEST_F(PacedRunTest, GarbageDatagramsLeaveTheRunningProgramAsItWas) {
   std::vector<Bytes> originals = {Request(0xE0, 1, {}), Request(0xC6, 1, Words({0, 4})),
                                   Request(0xB1, 1, {0, 0, 0, 4, 0})};
   for (const std::string text :
-       {"*1,R\r", "*1,P\r", "*1,V1\r", "*1,E0\r", "*1,DL50000\r", "*ATN#ESC00001,1", "*ATN#ESC00001,7",
-        "*ATN#ESC00001,9", "***ATN#ESC00001,8", "***ATN#ESC00001,A", "***ATN#ESC00001,E"})
+       {"*1,S\r", "*ATN#ESC00001,4", "*1,R\r", "*1,P\r", "*1,V1\r", "*1,E0\r", "*1,DL50000\r", "*ATN#ESC00001,1",
+        "*ATN#ESC00001,7", "*ATN#ESC00001,9", "***ATN#ESC00001,8", "***ATN#ESC00001,A", "***ATN#ESC00001,E"})
     originals.emplace_back(text.begin(), text.end());
   const std::regex stopOrErase("\\*[0-9]{1,5},S\r|\\*ATN#ESC[0-9]{5},4");
   std::mt19937 rng(107);
-  for (int round = 0; round < 100; ++round) {
+  for (int round = 0; round < 200; ++round) {
     for (int i = 0; i < 100; ++i) {
       Bytes datagram(1 + rng() % 32);
       if (i % 2 == 0) {
