@@ -1,13 +1,13 @@
 // The firmware's system tick on a controller that serves the link: the 16-bit
 // counter moves on once each kPeriod of the steady clock, whatever the cycle rate,
-// and never faster than the clock. The program counts one tick in a cycle in which
+// and never runs ahead of the clock. The program counts one tick in a cycle in which
 // the counter moved, however far it moved, so the counter moves one step a cycle: a
-// cycle that starts a little late (up to kMostBehind steps) leaves its steps to the
-// cycles after it, which make them up one a cycle, so timers keep the wall clock's
-// time in steady running. A counter further behind (the host held the simulator, or
-// the program's cycles outlast the tick) drops the steps it missed, as a board that
-// was halted loses them: it moves one step and counts on from there, so every timer
-// started afterwards takes its whole preset.
+// cycle that starts a little late (the counter up to kMostBehind steps behind) leaves
+// its steps to the cycles after it, which make them up one a cycle, so timers keep
+// the wall clock's time in steady running. A counter further behind (the host held
+// the simulator, or the program's cycles outlast the tick) drops the steps it missed,
+// as a board that was halted loses them: it moves one step and counts on a step each
+// kPeriod from there, so every timer started afterwards takes its whole preset.
 #pragma once
 
 #include <chrono>
