@@ -1,10 +1,10 @@
 #include "plcsim/LinkDevice.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "commons/text/datetime.h"
+#include "platform/Format.h"
 #include "plclink/FrameTypes.h"
 #include "plcsim/Simulator.h"
 
@@ -184,26 +184,21 @@ Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
   return packet;
 }
 
-std::vector<Bytes> LinkDevice::HandleText(const std::string& text) {
+std::vector<Bytes> LinkDevice::HandleText(const TextCommand& command) {
   auto bytes = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
-  if (text.rfind("ATN#ESC", 0) == 0) {
-    const std::string station = text.substr(7, 5);
-    const char code = text.size() > 13 ? text[13] : 0;
+  const char code = command.code;
+  if (command.attention) {
     std::string answer;
     if (code == '4') run_ = 'S';
     if (code == '7') answer = std::string(1, run_);
     if (code == '8') answer = std::to_string(kFirmwareVersion);
     if (code == 'A' || code == 'E') return {};
-    return {bytes("*ACK#ESC" + station + "," + std::string(1, code) + answer + "\r\n")};
+    return {bytes(platform::Format("*ACK#ESC%05u,%c", command.station, code) + answer + "\r\n")};
   }
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos || comma + 1 >= text.size()) return {};
-  const uint16_t station = static_cast<uint16_t>(std::atoi(text.c_str()));
-  const char command = text[comma + 1];
   auto result = [&](bool ok) {
-    return bytes("[" + std::to_string(station) + "]," + std::string(1, command) + (ok ? "=OK\r" : "=ERR\r"));
+    return bytes("[" + std::to_string(command.station) + "]," + std::string(1, code) + (ok ? "=OK\r" : "=ERR\r"));
   };
-  switch (command) {
+  switch (code) {
     case 'R':
       if (HasProgram()) run_ = 'R';
       return {result(HasProgram())};
@@ -212,10 +207,8 @@ std::vector<Bytes> LinkDevice::HandleText(const std::string& text) {
       program_.clear();
       endAnswer_ = {};
       return {result(true)};
-    case 'P': return Handle({frames::kProgramInfo, station, 0, {}});
-    case 'D':
-      StartDownload(static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16)));
-      return {result(true), Reply(frames::kReady, station, {})};
+    case 'P': return Handle({frames::kProgramInfo, command.station, 0, {}});
+    case 'D': StartDownload(command.address); return {result(true), Reply(frames::kReady, command.station, {})};
     default: return {result(true)};
   }
 }

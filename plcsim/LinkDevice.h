@@ -22,6 +22,7 @@
 #include "plcsim/BoardClock.h"
 #include "plcsim/CycleRates.h"
 #include "plcsim/LinkFrames.h"
+#include "plcsim/TextCommandParser.h"
 
 namespace plcsim {
 
@@ -76,9 +77,8 @@ class LinkDevice {
 
   // The replies to one request frame (none when the board stays silent).
   std::vector<Bytes> Handle(const LinkFrame& request);
-  // The replies to one ASCII command without its leading '*'s: an attention
-  // "ATN#ESCnnnnn,c" or a star command "n,X..." (without its carriage return).
-  std::vector<Bytes> HandleText(const std::string& text);
+  // The replies to one ASCII command: an attention or a star command.
+  std::vector<Bytes> HandleText(const TextCommand& command);
   // The gateway's baud code from the last serial-parameter datagram (-1: none).
   int GatewayBaudCode() const { return baudCode_; }
   void SetGatewayBaudCode(int code) { baudCode_ = code; }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string_view>
 
 #include "platform/SerialPort.h"
 #include "plcsim/Simulator.h"
@@ -39,33 +40,33 @@ void LinkServer::ReadParameters() {
 }
 
 void LinkServer::Take(uint8_t b) {
-  constexpr std::size_t kLongestText = 64;
-  if (!inText_ && !parser_.Busy() && b == '*') {
-    inText_ = true;
-    text_.clear();
+  TextCommand command;
+  const TextCommandParser::Step step = parser_.Busy() ? TextCommandParser::Step::NotText : text_.Feed(b, command);
+  if (step == TextCommandParser::Step::Command) Answer(command);
+  if (step == TextCommandParser::Step::NotText) TakeFrameByte(b);
+}
+
+void LinkServer::TakeDatagram(const Bytes& datagram) {
+  TextCommand command;
+  if (TextCommandParser::Parse(std::string_view(reinterpret_cast<const char*>(datagram.data()), datagram.size()),
+                               command)) {
+    Answer(command);
     return;
   }
-  if (inText_) {
-    if (b == '*' && text_.empty()) return;
-    if (b == '\r') {
-      inText_ = false;
-      for (const Bytes& reply : device_.HandleText(text_)) Send(reply);
-      return;
-    }
-    text_ += static_cast<char>(b);
-    const bool attention = text_.rfind("ATN#ESC", 0) == 0 && text_.size() == 14;
-    if (attention) {
-      inText_ = false;
-      for (const Bytes& reply : device_.HandleText(text_)) Send(reply);
-    }
-    if (text_.size() > kLongestText) inText_ = false;
-    return;
-  }
+  for (uint8_t b : datagram) TakeFrameByte(b);
+  parser_.Reset();
+}
+
+void LinkServer::TakeFrameByte(uint8_t b) {
   LinkFrame frame;
   parser_.SetKind(device_.CheckKind());
   if (parser_.Feed(b, frame)) {
     for (const Bytes& reply : device_.Handle(frame)) Send(reply);
   }
+}
+
+void LinkServer::Answer(const TextCommand& command) {
+  for (const Bytes& reply : device_.HandleText(command)) Send(reply);
 }
 
 bool LinkServer::OpenPty(std::string& slavePath) { return platform::OpenPseudoTerminal(master_, slavePath); }
@@ -147,12 +148,11 @@ bool LinkServer::ServeDatagrams(int waitMs) {
     std::lock_guard lock(mutex_);
     if (!Inject(options_.toBoard, seenToBoard_, datagram)) continue;
     peer_ = from;
-    for (uint8_t b : datagram) Take(b);
-    // Frames travel one or more to a datagram: what a datagram leaves unfinished
-    // is dropped. Behind a serial gateway the datagrams carry a character stream.
-    if (!parameters_.IsOpen()) {
-      parser_.Reset();
-      inText_ = false;
+    // Behind a serial gateway the datagrams carry a character stream.
+    if (parameters_.IsOpen()) {
+      for (uint8_t b : datagram) Take(b);
+    } else {
+      TakeDatagram(datagram);
     }
     served = served || !datagram.empty();
   }

@@ -25,6 +25,7 @@
 #include "plcsim/CyclePacer.h"
 #include "plcsim/LinkDevice.h"
 #include "plcsim/SystemTick.h"
+#include "plcsim/TextCommandParser.h"
 
 namespace plcsim {
 
@@ -91,8 +92,14 @@ class LinkServer {
   bool ServeDatagrams(int waitMs);
   bool ServePty(int waitMs);
   void Send(const Bytes& frame);
-  // One received byte: an ASCII command ('*' while no frame is under way) or a frame.
+  // One byte of a character stream: part of an ASCII command (from a '*' while no
+  // frame is under way) or of a frame.
   void Take(uint8_t b);
+  // One datagram: an ASCII command as a whole, else frames, one or more; what it
+  // leaves unfinished is dropped.
+  void TakeDatagram(const Bytes& datagram);
+  void TakeFrameByte(uint8_t b);
+  void Answer(const TextCommand& command);
   void ReadParameters();
   // Applies the faults of one direction (`seen` counts its frames of the dropped
   // type): false when the bytes are lost.
@@ -115,8 +122,7 @@ class LinkServer {
   std::mutex mutex_;
   LinkDevice device_;
   LinkFrameParser parser_;
-  std::string text_;
-  bool inText_ = false;
+  TextCommandParser text_;
   platform::UdpSocket udp_;
   Bytes datagramBuffer_ = Bytes(65536);  // a whole datagram of any size
   platform::UdpSocket parameters_;

@@ -3,14 +3,17 @@
 // link to the simulated controller's link program, run, its input forced through the
 // link and its output read through it until the timer answers. The timer takes its
 // two seconds of the wall clock, and the program's cycle runs at a steady rate that
-// the cycle statistics tell as it is.
+// the cycle statistics tell as it is. The blinker sample keeps its second on and off
+// after the host held the link program.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "commons/os/LinkControllerChild.h"
 #include "data/SampleSheets.h"
@@ -120,15 +123,19 @@ class LinkTimeRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(library_.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
-    program_ = std::make_unique<SheetProgram>(library_, "Kestrel");
-    SchemaEditor sheet;
-    ASSERT_TRUE(SampleSheets::Build(kOnDelay, library_, sheet));
-    ASSERT_TRUE(program_->Compile(sheet, kOnDelay.name, 1)) << program_->Messages();
-    qztest::ControllerRun run;
-    ASSERT_TRUE(program_->Build(run)) << program_->Messages();
     ASSERT_NE(controller_.Port(), 0) << controller_.FirstLine();
     client_ = std::make_unique<LinkClient>(controller_.Port());
     ASSERT_EQ(client_->Send(PlcCommand::kConnect), 0);
+  }
+
+  // The sheet compiled, built and downloaded to the controller.
+  void Download(const SampleSheet& sample) {
+    program_ = std::make_unique<SheetProgram>(library_, "Kestrel");
+    SchemaEditor sheet;
+    ASSERT_TRUE(SampleSheets::Build(sample, library_, sheet));
+    ASSERT_TRUE(program_->Compile(sheet, sample.name, 1)) << program_->Messages();
+    qztest::ControllerRun run;
+    ASSERT_TRUE(program_->Build(run)) << program_->Messages();
     ASSERT_EQ(client_->Download(program_->Image() + ".hex"), 0);
   }
 
@@ -144,6 +151,7 @@ class LinkTimeRun : public ::testing::Test {
 // takes its preset within 15 %. The cycles meanwhile run at a steady rate far below
 // what the host could run, and the average rate told is the one counted.
 TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
+  ASSERT_NO_FATAL_FAILURE(Download(kOnDelay));
   ASSERT_EQ(client_->Send(PlcCommand::kRun), 0);
   uint32_t cyclesBefore = 0, average = 0;
   ASSERT_TRUE(client_->CycleFigures(cyclesBefore, average));
@@ -179,6 +187,83 @@ TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
   EXPECT_LE(counted, 1000.0) << "the cycle runs as fast as the host can run it";
   EXPECT_GE(average, counted * 0.85);
   EXPECT_LE(average, counted * 1.15);
+  EXPECT_EQ(client_->WriteWord(kInputs, 0), 0);
+  EXPECT_EQ(client_->Send(PlcCommand::kStop), 0);
+}
+
+// A change of the lamp: its true moment lies between the last read that saw the old
+// value and the first that saw the new one.
+struct LampChange {
+  Clock::time_point lastOld;
+  Clock::time_point firstNew;
+  Clock::time_point Moment() const { return lastOld + (firstNew - lastOld) / 2; }
+};
+
+// The lamp read until it is no longer `from`; false when the link failed or it did
+// not change within 5 s.
+bool NextLampChange(LinkClient& client, bool from, LampChange& change) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+  change.lastOld = Clock::now();
+  while (Clock::now() < deadline) {
+    const Clock::time_point asked = Clock::now();
+    const int output = client.ReadWord(kOutputs);
+    if (output < 0) return false;
+    if (static_cast<bool>(output & 1) != from) {
+      change.firstNew = Clock::now();
+      return true;
+    }
+    change.lastOld = asked;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  return false;
+}
+
+// The milliseconds from one change to the next of `changes`.
+std::vector<long long> HalfPeriods(const std::vector<LampChange>& changes) {
+  std::vector<long long> ms;
+  for (std::size_t i = 1; i < changes.size(); ++i)
+    ms.push_back(duration_cast<milliseconds>(changes[i].Moment() - changes[i - 1].Moment()).count());
+  return ms;
+}
+
+// The blinker sample (a second on, a second off) on the link program, whose process
+// the host holds for 3 s late in a half-period: the missed time is lost, not made up,
+// so the half-periods after it take their second of the wall clock as those before
+// it did.
+TEST_F(LinkTimeRun, TheBlinkerKeepsItsSecondAfterTheHostHeldTheController) {
+  const SampleSheet* blinker = SampleSheets::Find("blinker");
+  ASSERT_NE(blinker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Download(*blinker));
+  ASSERT_EQ(client_->Send(PlcCommand::kRun), 0);
+  ASSERT_EQ(client_->WriteWord(kInputs, 1), 0);
+  const int first = client_->ReadWord(kOutputs);
+  ASSERT_GE(first, 0) << "the link failed";
+  bool lamp = first & 1;
+  const auto changes = [&](int n) {
+    std::vector<LampChange> seen(n);
+    for (LampChange& change : seen) {
+      EXPECT_TRUE(NextLampChange(*client_, lamp, change)) << "the lamp stopped blinking";
+      lamp = !lamp;
+    }
+    return seen;
+  };
+
+  const std::vector<LampChange> steady = changes(3);
+  const std::vector<long long> before = HalfPeriods(steady);
+  // Held late in a half-period: a timer started afterwards would run short by the
+  // most if the missed time were made up.
+  std::this_thread::sleep_until(steady.back().Moment() + milliseconds(800));
+  ASSERT_EQ(::kill(controller_.Id(), SIGSTOP), 0);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_EQ(::kill(controller_.Id(), SIGCONT), 0);
+  // The first change ends the half-period the host held; the next two follow it.
+  const std::vector<long long> after = HalfPeriods(changes(3));
+  std::printf("half-periods: %lld and %lld ms before a stall of 3 s, %lld and %lld ms after it\n", before[0], before[1],
+              after[0], after[1]);
+  for (const long long ms : {before[0], before[1], after[0], after[1]}) {
+    EXPECT_GE(ms, 800);
+    EXPECT_LE(ms, 1200);
+  }
   EXPECT_EQ(client_->WriteWord(kInputs, 0), 0);
   EXPECT_EQ(client_->Send(PlcCommand::kStop), 0);
 }

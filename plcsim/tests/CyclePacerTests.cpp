@@ -42,8 +42,10 @@ TEST(CyclePacerTest, CyclesKeepASteadyScheduleUnlessFarBehind) {
 }
 
 // The counter each cycle sees, cycles starting at these times after the program's
-// start with the counter at 0xFFFE: one step each 50 ms, never more than one a cycle,
-// the steps of a late cycle made up by the next ones, at most a second of them.
+// start with the counter at 0xFFFE: one step each 50 ms, never more than one a cycle;
+// the steps of a cycle up to 100 ms late are made up by the next ones, those of a
+// longer stall dropped: the counter moves one step then and counts on a step each
+// 50 ms, never faster than the clock.
 TEST(SystemTickTest, TheCounterFollowsTheClockOneStepACycle) {
   const struct {
     const char* name;
@@ -52,11 +54,10 @@ TEST(SystemTickTest, TheCounterFollowsTheClockOneStepACycle) {
   } kCases[] = {
       {"a step each 50 ms", {10, 40, 49, 50, 60, 99, 100, 150}, {0xFFFE, 0xFFFE, 0xFFFE, 0xFFFF, 0xFFFF, 0xFFFF, 0, 1}},
       {"slow cycles see every step", {30, 60, 90, 120, 150, 180}, {0xFFFE, 0xFFFF, 0xFFFF, 0, 1, 1}},
-      {"a stall's steps are made up one a cycle",
-       {10, 260, 270, 280, 290, 300, 310, 320},
-       {0xFFFE, 0xFFFF, 0, 1, 2, 3, 4, 4}},
-      {"beyond a second behind, the steps are lost", {10, 5000, 5010, 5020}, {0xFFFE, 78, 79, 80}},
-      {"cycles that outlast the tick count one step each", {80, 160, 240, 320}, {0xFFFF, 0, 1, 2}},
+      {"a cycle a little late: its steps are made up", {10, 160, 170, 180, 200, 240}, {0xFFFE, 0xFFFF, 0, 1, 2, 2}},
+      {"a stall's steps are dropped", {10, 260, 270, 299, 300, 349, 350}, {0xFFFE, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 1}},
+      {"a long stall's too", {10, 5000, 5010, 5049, 5050, 5100}, {0xFFFE, 0xFFFF, 0xFFFF, 0xFFFF, 0, 1}},
+      {"cycles that outlast the tick count one step each", {80, 160, 240, 320, 400, 480}, {0xFFFF, 0, 1, 2, 3, 4}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -1,10 +1,12 @@
-// The controller's side of the link: its frame parser under mutated input and the
-// rules by which a download is committed.
+// The controller's side of the link: its frame parser and its ASCII commands under
+// mutated input and the rules by which a download is committed.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <random>
+#include <regex>
+#include <string>
 #include <thread>
 
 #include "commons/text/datetime.h"
@@ -340,25 +342,25 @@ TEST(WatchHookTest, AHookRoutineThatRunsAwayOrFaultsReadsZero) {
   }
 }
 
-// The server's UDP side, with a client that sends datagrams and reads the answers.
-class DatagramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
-    server.Start();
-    ASSERT_TRUE(client.Open() && client.Bind("127.0.0.1", 0));
+// A client of the server's UDP side: it sends datagrams and reads the answers.
+class DatagramClient {
+ public:
+  // Sends to the server's `port`.
+  bool Open(uint16_t port) {
+    port_ = port;
+    return socket_.Open() && socket_.Bind("127.0.0.1", 0);
   }
-  void Send(const Bytes& datagram) { client.SendTo(datagram.data(), datagram.size(), "127.0.0.1", server.UdpPort()); }
+  void Send(const Bytes& datagram) { socket_.SendTo(datagram.data(), datagram.size(), "127.0.0.1", port_); }
   // The stations of the status replies to what was sent, in order: a last request
   // of station 99 marks the end, so nothing is waited for on the clock.
   std::vector<uint16_t> AnsweredStations() {
     Send(Request(0xE0, 99, {}));
     std::vector<uint16_t> stations;
     Bytes buffer(65536);
-    while (client.WaitReadable(10000) == 1) {
+    while (socket_.WaitReadable(10000) == 1) {
       std::size_t n = 0;
       platform::UdpPeer from;
-      while (client.Receive(buffer.data(), buffer.size(), n, from) == 1) {
+      while (socket_.Receive(buffer.data(), buffer.size(), n, from) == 1) {
         const uint16_t station = n > 4 ? static_cast<uint16_t>(buffer[3] | (buffer[4] << 8)) : 0;
         if (station == 99) return stations;
         stations.push_back(station);
@@ -368,9 +370,25 @@ class DatagramTest : public ::testing::Test {
     return stations;
   }
 
+ private:
+  uint16_t port_ = 0;
+  platform::UdpSocket socket_;
+};
+
+// The server's UDP side, with a client.
+class DatagramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+    server.Start();
+    ASSERT_TRUE(client.Open(server.UdpPort()));
+  }
+  void Send(const Bytes& datagram) { client.Send(datagram); }
+  std::vector<uint16_t> AnsweredStations() { return client.AnsweredStations(); }
+
   Simulator sim;
   LinkServer server{sim};
-  platform::UdpSocket client;
+  DatagramClient client;
 };
 
 // Each datagram is parsed on its own: what one leaves unfinished never swallows the
@@ -432,7 +450,7 @@ class PacedRunTest : public ::testing::Test {
     // The busy cycle's code (position-independent) behind the program information
     // block, started at 0x50108.
     const Bytes code = testprograms::BusyCycle(1).segments[0].bytes;
-    Bytes image(264, 0);
+    image.assign(264, 0);
     image[0] = 0x09;
     image[1] = 0x01;
     image[2] = 0x05;
@@ -467,31 +485,73 @@ class PacedRunTest : public ::testing::Test {
     return Now();
   }
 
+  Bytes image;
   SteppedClock clock;
   Simulator sim;
   LinkServer server{sim, {}, clock};
 };
 
 // A cycle starts each 10 ms of the clock and the tick moves once each 50 ms of it,
-// whatever the host could run meanwhile; a stall's cycles are not made up but its
-// ticks are, one a cycle, up to a second of them.
+// whatever the host could run meanwhile; a stall's cycles are not made up, nor its
+// ticks beyond the one the late cycle sees, while a cycle a little late has its
+// ticks made up by the next.
 TEST_F(PacedRunTest, TheCycleAndTheTickFollowTheClock) {
   EXPECT_EQ(After(1), (State{1, 0})) << "the first cycle runs at once, the next waits for its time";
   const struct {
     int advanceMs;
     State after;
   } kSteps[] = {
-      {10, {2, 0}},     {10, {3, 0}},   {10, {4, 0}},  {10, {5, 0}},  {10, {6, 1}},  // 50 ms: a tick
-      {5, {6, 1}},      {5, {7, 1}},                                                 // between cycles
-      {200, {9, 3}},                                                   // a stall: the late cycle and one at once
-      {10, {10, 4}},    {10, {11, 5}},  {10, {12, 5}}, {10, {13, 6}},  // its ticks made up
-      {5000, {15, 87}}, {10, {16, 88}},                                // a long stall: a second made up
+      {10, {2, 0}},    {10, {3, 0}},  {10, {4, 0}},  {10, {5, 0}},  {10, {6, 1}},  // 50 ms: a tick
+      {5, {6, 1}},     {5, {7, 1}},                                                // between cycles
+      {200, {9, 2}},                                                 // a stall: the late cycle and one at once
+      {10, {10, 2}},   {10, {11, 2}}, {10, {12, 2}}, {10, {13, 3}},  // its ticks dropped but one
+      {5000, {15, 4}}, {10, {16, 4}},                                // a long stall's too
+      {100, {18, 6}},  {10, {19, 6}},                                // a cycle a little late: its tick made up
   };
   int at = 0;
   for (const auto& step : kSteps) {
     at += step.advanceMs;
     clock.Advance(std::chrono::milliseconds(step.advanceMs));
     EXPECT_EQ(After(step.after.cycles), step.after) << "at " << at << " ms";
+  }
+}
+
+// Datagrams that are no exact command, sent to the running board: the bytes of a
+// damaged datagram that hold a '*', ",S" and a carriage return, random datagrams and
+// the IDE's own datagrams mutated, its erase and stop among them (less the mutants
+// that are still an exact erase or stop), never stop, erase or change the program.
+TEST_F(PacedRunTest, GarbageDatagramsLeaveTheRunningProgramAsItWas) {
+  DatagramClient client;
+  ASSERT_TRUE(client.Open(server.UdpPort()));
+  const auto unchanged = [&] {
+    return server.WithDevice(
+        [&](LinkDevice& d) { return d.RunState() == 'R' && d.Program() == image && d.Commits() == 1; });
+  };
+  client.Send({0x91, 0xEA, 0x2A, 0xCA, 0x4A, 0xB3, 0xE8, 0x2C, 0x53, 0xB9, 0xE0, 0x0D, 0x7F});
+  client.AnsweredStations();
+  ASSERT_TRUE(unchanged()) << "the damaged datagram stopped or erased the program";
+
+  std::vector<Bytes> originals = {Request(0xE0, 1, {}), Request(0xC6, 1, Words({0, 4})),
+                                  Request(0xB1, 1, {0, 0, 0, 4, 0})};
+  for (const std::string text :
+       {"*1,S\r", "*ATN#ESC00001,4", "*1,R\r", "*1,P\r", "*1,V1\r", "*1,E0\r", "*1,DL50000\r", "*ATN#ESC00001,1",
+        "*ATN#ESC00001,7", "*ATN#ESC00001,9", "***ATN#ESC00001,8", "***ATN#ESC00001,A", "***ATN#ESC00001,E"})
+    originals.emplace_back(text.begin(), text.end());
+  const std::regex stopOrErase("\\*[0-9]{1,5},S\r|\\*ATN#ESC[0-9]{5},4");
+  std::mt19937 rng(107);
+  for (int round = 0; round < 200; ++round) {
+    for (int i = 0; i < 100; ++i) {
+      Bytes datagram(1 + rng() % 32);
+      if (i % 2 == 0) {
+        for (uint8_t& b : datagram) b = static_cast<uint8_t>(rng());
+      } else {
+        datagram = qztest::Mutated(originals[rng() % originals.size()], rng);
+        if (std::regex_match(std::string(datagram.begin(), datagram.end()), stopOrErase)) continue;
+      }
+      client.Send(datagram);
+    }
+    client.AnsweredStations();
+    ASSERT_TRUE(unchanged()) << "round " << round;
   }
 }
 
