@@ -1275,6 +1275,9 @@ std::pair<int, int> SimulatorNamed(const std::string& output) {
 // status bar name; the controller is not found silent.
 TEST_F(FrameRoadTest, ASimulatedControllerKilledWhileRunningIsReplacedAtTheNextF10) {
   ASSERT_TRUE(initialised_);
+  // As at the program's start, no disconnect was asked for: the Disconnect of an
+  // earlier test of this process would take the broken link for one the user ended.
+  GetPLCStatus().userDisconnect = 0;
   InstallPLCControlLayer();
   frame_->Process().StartSimulatedController(PLCSIM_LINK);
   const auto [first, firstPort] = SimulatorNamed(frame_->GetOutputPane()->BuildWindow().GetAllText());
