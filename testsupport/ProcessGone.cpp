@@ -1,5 +1,6 @@
 #include "testsupport/ProcessGone.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -27,5 +28,7 @@ bool WaitProcessGone(int id, std::chrono::milliseconds limit) {
   }
   return true;
 }
+
+bool ProcessReaped(int id) { return !std::filesystem::exists("/proc/" + std::to_string(id)); }
 
 }  // namespace qztest

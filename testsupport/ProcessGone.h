@@ -10,4 +10,8 @@ namespace qztest {
 // and waits only to be collected by its parent.
 bool WaitProcessGone(int id, std::chrono::milliseconds limit);
 
+// Whether no process of that id is left, not even one that ended and waits to be
+// collected by its parent (a zombie): its parent has reaped it.
+bool ProcessReaped(int id);
+
 }  // namespace qztest

@@ -1,6 +1,7 @@
 #include "commons/os/LinkControllerChild.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 
 #include "platform/Process.h"
@@ -9,6 +10,8 @@ namespace {
 
 constexpr std::size_t kLongestLine = 256;
 constexpr const char* kEndWithParent = "--end-with-parent";
+
+void Drop(const char*, std::size_t) {}
 
 // The port after the last ':' of an endpoint line ("udp: 127.0.0.1:PORT"); 0 for
 // any other line.
@@ -42,6 +45,11 @@ LinkControllerChild::LinkControllerChild(const std::string& program, const std::
   port_ = EndpointPort(firstLine_);
 }
 
+bool LinkControllerChild::HasEnded() {
+  return started_ &&
+         child_.WaitDraining(std::chrono::milliseconds(0), Drop) == platform::ChildProcess::WaitResult::Exited;
+}
+
 void LinkControllerChild::Kill() {
-  if (started_ && !child_.HasEnded()) child_.Kill([](const char*, std::size_t) {});
+  if (started_ && !child_.HasEnded()) child_.Kill(Drop);
 }

@@ -1,7 +1,8 @@
 // The simulated controller's link program (plcsim_link) as a child process: started
 // with its arguments and told to end with this process (so a killed parent leaves
 // none behind), its first line read for the endpoint it names ("udp: 127.0.0.1:PORT")
-// or for why it refused to start, ended by its process id when the owner says or goes.
+// or for why it refused to start, ended by its process id when the owner says or goes;
+// an end of its own is noticed (and the child reaped) when the owner asks.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,11 @@ class LinkControllerChild {
   const std::string& FirstLine() const { return firstLine_; }
   // Its process id; -1 when it could not be started.
   int Id() const { return child_.Id(); }
+  // Whether it ran and has ended, reaped then; what it wrote since its first line is
+  // read and dropped, so that it never waits on a full pipe.
+  bool HasEnded();
+  // Its exit code once it has ended (128 + the signal's number when a signal ended it).
+  int ExitCode() const { return child_.GetExitCode(); }
   // Ends it (nothing when it has ended).
   void Kill();
 

@@ -12,6 +12,7 @@ constexpr uint32_t kLoopback = 0x7F000001;
 
 std::string SimulatedController::Start(const std::string& program, const CommSection& comm) {
   Stop();
+  program_ = program;
   if (NamesOwnController(comm))
     return "Project > Port... names the controller at " + StatusBarTexts::LinkName(comm) +
            ": no simulated controller was started.";
@@ -30,7 +31,23 @@ std::string SimulatedController::Start(const std::string& program, const CommSec
 }
 
 void SimulatedController::Stop() {
+  ended_ = false;
   if (child_ == nullptr) return;
   SetSessionController(std::nullopt);
   child_.reset();
+}
+
+std::string SimulatedController::NoteEnd(const CommSection& comm) {
+  if (child_ == nullptr || !child_->HasEnded()) return {};
+  const std::string told = platform::Format(
+      "The simulated controller (plcsim_link, process %d) has ended (exit code %d)", child_->Id(), child_->ExitCode());
+  child_.reset();
+  ended_ = true;
+  if (NamesOwnController(comm)) return told + ".";
+  return told + "; the next connection starts a new one.";
+}
+
+std::string SimulatedController::ReplaceEnded(const CommSection& comm) {
+  if (!ended_ || NamesOwnController(comm)) return {};
+  return Start(program_, comm);
 }

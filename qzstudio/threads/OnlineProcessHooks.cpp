@@ -34,6 +34,7 @@ void MapVariables() {
 
 }  // namespace
 
-ProcessHooks OnlineProcessHooks(std::function<bool()> closing, std::function<void(int)> compileEnded) {
-  return ProcessHooks{StartBuild, MapVariables, std::move(closing), std::move(compileEnded)};
+ProcessHooks OnlineProcessHooks(std::function<bool()> closing, std::function<void(int)> compileEnded,
+                                std::function<void()> connecting) {
+  return ProcessHooks{StartBuild, MapVariables, std::move(closing), std::move(compileEnded), std::move(connecting)};
 }

@@ -9,5 +9,7 @@
 #include "qzstudio/threads/ProcessController.h"
 
 // `closing` answers the main frame's closing flag (none: never closing);
-// `compileEnded` hears of every compile's end (the main frame's automatic test).
-ProcessHooks OnlineProcessHooks(std::function<bool()> closing = {}, std::function<void(int)> compileEnded = {});
+// `compileEnded` hears of every compile's end (the main frame's automatic test);
+// `connecting` runs before each connection is made.
+ProcessHooks OnlineProcessHooks(std::function<bool()> closing = {}, std::function<void(int)> compileEnded = {},
+                                std::function<void()> connecting = {});

@@ -181,6 +181,7 @@ int ProcessController::PostToLiveControl(uint16_t code) {
 }
 
 int ProcessController::DoConnect() {
+  if (hooks_.connecting) hooks_.connecting();
   if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
     TraceWrite('B', "DoConnect: Restarting LiveControlThread\n");
     int running = 0;

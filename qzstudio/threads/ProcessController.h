@@ -29,14 +29,16 @@ enum : uint8_t {
 // What the queue starts beyond the live-control thread: the build (which sets bit
 // 0x4 of the running-process mask while it runs and posts USERMSG_THREAD_COMPLETE
 // with its result and process code 3 to the main frame), the variables mapping with
-// the watch symbols, the frame's closing flag, and who learns that a compile process
-// ended (with the build's result; the automatic test checks the output then).
-// OnlineProcessHooks has the program's.
+// the watch symbols, the frame's closing flag, who learns that a compile process
+// ended (with the build's result; the automatic test checks the output then), and who
+// learns that a connection is about to be made (the frame replaces a simulated
+// controller that has ended). OnlineProcessHooks has the program's.
 struct ProcessHooks {
   std::function<int()> startBuild;
   std::function<void()> mapVariables;
   std::function<bool()> closing;
   std::function<void(int result)> compileEnded;
+  std::function<void()> connecting;
 };
 
 class ProcessController {

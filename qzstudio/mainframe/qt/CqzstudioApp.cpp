@@ -14,12 +14,12 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtUiEvents.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/DocumentsTool.h"
+#include "qzstudio/mainframe/qt/ProcessTool.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
@@ -126,10 +126,9 @@ bool CqzstudioApp::ScreenVisible() const {
 }
 
 void CqzstudioApp::StartSimulatedController(const std::string& program) {
-  const std::string told = simulator_.Start(program, GetIDEConfiguration().comm);
+  const std::string told = frame_->Process().StartSimulatedController(program);
   std::printf("qzstudio: %s\n", told.c_str());
   std::fflush(stdout);
-  OutputPrintf("%s\n", told.c_str());
 }
 
 void CqzstudioApp::RefuseStart(const std::string& why, bool boxShown) {
@@ -182,7 +181,6 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
 int CqzstudioApp::ExitInstance() {
   const bool screenshotFailed = frame_ != nullptr && !frame_->ScreenshotSaved() && frame_->HasScreenshotRequest();
   frame_.reset();
-  simulator_.Stop();
   SetRaiseErrorHandler({});
   platform::SetSystemClipboard(nullptr);
   ReleaseGlobalData();

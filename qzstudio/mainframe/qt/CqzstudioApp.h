@@ -14,7 +14,6 @@
 
 #include "platform/qt/QtClipboard.h"
 #include "qzstudio/mainframe/RootFile.h"
-#include "qzstudio/mainframe/SimulatedController.h"
 
 class CMainFrame;
 struct ShellCommandLine;
@@ -48,8 +47,8 @@ class CqzstudioApp {
   // told on stdout and in the Output pane). A refused
   // start says why on stderr, and in a box when a screen is visible.
   bool InitInstance(const QStringList& arguments, const std::string& executableFolder);
-  // At the end of the message loop (the simulated controller ends after the frame);
-  // the program's exit code.
+  // At the end of the message loop (the simulated controller ends with the frame,
+  // after its threads); the program's exit code.
   int ExitInstance();
 
   // Opens an empty document of the template with that id and name; 1 in every case.
@@ -77,12 +76,11 @@ class CqzstudioApp {
   bool ScreenVisible() const;
   // Tells why the start ends: on stderr, and in a box unless `boxShown` or no screen is visible.
   void RefuseStart(const std::string& why, bool boxShown = false);
-  // Starts the simulated controller that `program` runs, unless the configuration
-  // names a controller; tells what was done.
+  // Starts the frame's simulated controller that `program` runs, unless the
+  // configuration names a controller; tells what was done on stdout too.
   void StartSimulatedController(const std::string& program);
 
   platform::QtClipboard clipboard_;
-  SimulatedController simulator_;
   std::array<DocumentTemplate, kTemplateSlots> templates_;
   RootFileFolders folders_;
   std::vector<std::string> candidates_;

@@ -1,9 +1,11 @@
 #include "qzstudio/mainframe/qt/ProcessTool.h"
 
 #include "commons/os/dispatcher.h"
+#include "commons/xml/IdeGlobals.h"
 #include "plclink/plclink.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/mainframe/qt/FrameProcessUi.h"
@@ -19,6 +21,11 @@ namespace {
 
 constexpr uint16_t kSubscriberLiveControl = 1000;
 
+// A line about the simulated controller in the Output pane; nothing for an empty one.
+void Tell(const std::string& line) {
+  if (!line.empty()) OutputPrintf("%s\n", line.c_str());
+}
+
 }  // namespace
 
 ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
@@ -26,7 +33,8 @@ ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
       processUi_(std::make_unique<FrameProcessUi>(frame, *this)),
       process_(std::make_unique<ProcessController>(
           *processUi_,
-          OnlineProcessHooks([this] { return frame_.IsClosing(); }, [this](int) { frame_.OnCompileEnded(); }))),
+          OnlineProcessHooks([this] { return frame_.IsClosing(); }, [this](int) { frame_.OnCompileEnded(); },
+                             [this] { ReplaceEndedSimulator(); }))),
       linkUi_(std::make_unique<QtLinkUi>(frame.DialogParent())) {
   // The builds ask to save first and do not start when that is refused.
   const auto build = [this](void (ProcessController::*start)()) {
@@ -97,7 +105,22 @@ void ProcessTool::StopLiveControlThread() { ::StopLiveControlThread(); }
 
 void ProcessTool::TerminateRunningThreads() { process_->TerminateRunningThreads(); }
 
-void ProcessTool::OnTimer() { process_->OnTimer(); }
+std::string ProcessTool::StartSimulatedController(const std::string& program) {
+  const std::string told = simulator_.Start(program, GetIDEConfiguration().comm);
+  Tell(told);
+  return told;
+}
+
+void ProcessTool::ReplaceEndedSimulator() {
+  const CommSection& comm = GetIDEConfiguration().comm;
+  Tell(simulator_.NoteEnd(comm));
+  Tell(simulator_.ReplaceEnded(comm));
+}
+
+void ProcessTool::OnTimer() {
+  Tell(simulator_.NoteEnd(GetIDEConfiguration().comm));
+  process_->OnTimer();
+}
 
 bool ProcessTool::HasPendingLiveControlRequests() {
   if (GetDispatcher().IsEnabled(kSubscriberLiveControl) == 0) return false;

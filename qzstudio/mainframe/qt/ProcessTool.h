@@ -2,7 +2,10 @@
 // interface and the program's hooks (the build thread, the variables mapping, the
 // frame's closing flag), the commands' handlers and enable rules, the modeless
 // compiling window, the replies of the live-control thread and the ends of the
-// workers, and the worker threads stopped when the frame goes.
+// workers, the worker threads stopped when the frame goes, and the simulated
+// controller the program starts beside itself: its end noticed on the frame's tick and
+// told in the Output pane, a new one started in its place as the next connection is
+// made, and it ended with the frame.
 #pragma once
 
 #include <memory>
@@ -11,6 +14,7 @@
 #include "qzstudio/mainframe/CommandRegistry.h"
 #include "qzstudio/mainframe/FrameServices.h"
 #include "qzstudio/mainframe/ProcessCommandRules.h"
+#include "qzstudio/mainframe/SimulatedController.h"
 #include "xchgqueue/CompilingProgression.h"
 
 class FrameProcessUi;
@@ -41,6 +45,10 @@ class ProcessTool {
   void CloseCompilingDialog();
   QWidget* GetCompilingDialog() const { return compiling_.window; }
 
+  // Starts the simulated controller that `program` runs (SimulatedController) and
+  // tells in the Output pane what was done; the line told.
+  std::string StartSimulatedController(const std::string& program);
+
   // One tick of the frame timer.
   void OnTimer();
   void StopLiveControlThread();
@@ -48,8 +56,12 @@ class ProcessTool {
 
  private:
   void AddMessages(CommandRegistry& commands);
+  // Before a connection: the end of the simulated controller noticed, and one that
+  // ended replaced.
+  void ReplaceEndedSimulator();
 
   FrameServices& frame_;
+  SimulatedController simulator_;
   std::unique_ptr<FrameProcessUi> processUi_;
   std::unique_ptr<ProcessController> process_;
   // The controller link's dialogs over the frame, for the frame's life.

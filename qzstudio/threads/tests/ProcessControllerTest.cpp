@@ -254,7 +254,10 @@ class CountingLayer : public PlcRequestLayer {
   uint16_t GetStation() override { return 1; }
   int Control(tagPLCLINK&, tagDEVICE_INFO*, void*) override { return 0; }
   int SendDebuggerRequest(PLCStr&) override { return 0; }
-  int Connect() override { return connected = true, 0; }
+  int Connect() override {
+    heardBeforeConnect = heard.load();
+    return connected = true, 0;
+  }
   int Disconnect() override { return 0; }
   int ReadStatusChar(char& state) override {
     state = 'S';
@@ -274,10 +277,14 @@ class CountingLayer : public PlcRequestLayer {
 
   std::atomic<bool> connected{false};
   std::atomic<int> unanswerable{0}, answered{0};
+  // How often the process queue told of a connection about to be made: by now, and
+  // when the link connected.
+  std::atomic<int> heard{0}, heardBeforeConnect{0};
 };
 
 // The thread starts ahead of its connect (while a build runs): it leaves the link
-// alone until the connect, then polls.
+// alone until the connect, then polls. Who waits for connections hears of this one
+// before the link connects.
 TEST(ProcessConnect, NoStatusPollBeforeTheConnect) {
   CountingLayer layer;
   PlcRequestLayer* previous = SetPlcRequestLayer(&layer);
@@ -286,12 +293,13 @@ TEST(ProcessConnect, NoStatusPollBeforeTheConnect) {
   GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &frame, 20);
   GetPLCStatus().connectState = 0;
   HeadlessProcessUi ui;
-  ProcessController controller{ui, OnlineProcessHooks()};
+  ProcessController controller{ui, OnlineProcessHooks({}, {}, [&layer] { ++layer.heard; })};
   int running = 1;
   StartLiveControlThread(running);
   ASSERT_EQ(running, 0);
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(layer.unanswerable, 0);
+  EXPECT_EQ(layer.heard, 0);
   controller.Connect();
   EXPECT_TRUE(WaitFor([&] { return ui.HasStatus("Connection ok...") && layer.answered > 0; },
                       [&] {
@@ -299,6 +307,8 @@ TEST(ProcessConnect, NoStatusPollBeforeTheConnect) {
                         if (frame.sink.WaitTake(m, 20ms)) controller.HandleMessage(m);
                       }));
   EXPECT_EQ(layer.unanswerable, 0);
+  EXPECT_EQ(layer.heard, 1);
+  EXPECT_EQ(layer.heardBeforeConnect, 1);
   SendBreakToLiveControlThread();
   StopLiveControlThread();
   RunningProcessMask_Set(0);

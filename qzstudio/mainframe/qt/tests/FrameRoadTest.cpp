@@ -16,7 +16,8 @@
 // blinker's timer row reading as its label and its coil row turning with its lamp; the
 // watches of a workspace made with Ctrl+N or opened, which are that workspace's alone;
 // a rung drawn from scratch whose contact, changed in its dialog, keeps its pins
-// joined to its wires.
+// joined to its wires; the simulated controller the IDE started, killed while the
+// counter runs on it, replaced by a new one at the next F10.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -36,12 +37,14 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
 
 #include "commons/os/LinkControllerChild.h"
+#include "platform/Format.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
@@ -81,6 +84,7 @@
 #include "symengine/compnent/ShowFieldItem.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/ProcessGone.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
@@ -1248,6 +1252,75 @@ TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp)
   EXPECT_EQ(states, (std::set<std::string>{"FALSE", "TRUE"})) << "the coil blinked";
   StopAndDisconnect();
   controller.Kill();
+}
+
+// The Output pane's last line naming the simulated controller that answers: its
+// process id and port, 0 and 0 without one.
+std::pair<int, int> SimulatorNamed(const std::string& output) {
+  std::pair<int, int> last{0, 0};
+  QRegularExpressionMatchIterator named =
+      QRegularExpression(R"(\(plcsim_link, process (\d+)\) answers at 127\.0\.0\.1:(\d+);)")
+          .globalMatch(QString::fromStdString(output));
+  while (named.hasNext()) {
+    const QRegularExpressionMatch line = named.next();
+    last = {line.captured(1).toInt(), line.captured(2).toInt()};
+  }
+  return last;
+}
+
+// The simulated controller the IDE started beside itself, killed (SIGKILL to its
+// process id) while the counter runs on it: the Output pane says it ended, it is
+// reaped at once (no zombie in /proc), and the broken link is told. F10 in the window
+// then builds, downloads and runs on a new one, whose address the Output pane and the
+// status bar name; the controller is not found silent.
+TEST_F(FrameRoadTest, ASimulatedControllerKilledWhileRunningIsReplacedAtTheNextF10) {
+  ASSERT_TRUE(initialised_);
+  // As at the program's start, no disconnect was asked for: the Disconnect of an
+  // earlier test of this process would take the broken link for one the user ended.
+  GetPLCStatus().userDisconnect = 0;
+  InstallPLCControlLayer();
+  frame_->Process().StartSimulatedController(PLCSIM_LINK);
+  const auto [first, firstPort] = SimulatorNamed(frame_->GetOutputPane()->BuildWindow().GetAllText());
+  ASSERT_GT(first, 0) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
+                                    << ::testing::PrintToString(shown_);
+  frame_->UpdateStatusPanes();
+  EXPECT_TRUE(
+      frame_->StatusPane(kPaneConnection)->text().startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(firstPort)))
+      << frame_->StatusPane(kPaneConnection)->text().toStdString();
+
+  ASSERT_EQ(kill(first, SIGKILL), 0);
+  const std::string ended = platform::Format(
+      "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection starts a "
+      "new one.",
+      first, 128 + SIGKILL);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] {
+    return frame_->GetOutputPane()->BuildWindow().GetAllText().find(ended) != std::string::npos;
+  })) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  EXPECT_TRUE(qztest::ProcessReaped(first));
+  const std::vector<std::string> broken{"Communication Broken\n\nERROR CODE=3900"};
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return shown_ == broken && GetPLCStatus().GetConnectState() == 0; }))
+      << ::testing::PrintToString(shown_);
+
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
+                                    << ::testing::PrintToString(shown_);
+  // What the Output pane shows since the end: the build, the new controller, the download.
+  const std::string all = frame_->GetOutputPane()->BuildWindow().GetAllText();
+  const std::string output = all.substr(std::min(all.find(ended), all.size()));
+  const auto [second, secondPort] = SimulatorNamed(output);
+  EXPECT_GT(second, 0) << output;
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(qztest::ProcessReaped(second));
+  for (const char* line : {"Compiling with 0 Warnings and 0 Errors\n", "Download complete...\n"})
+    EXPECT_NE(output.find(line), std::string::npos) << line << output;
+  frame_->UpdateStatusPanes();
+  EXPECT_TRUE(
+      frame_->StatusPane(kPaneConnection)->text().startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(secondPort)))
+      << frame_->StatusPane(kPaneConnection)->text().toStdString();
+  EXPECT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
+  EXPECT_EQ(shown_, broken);
+  StopAndDisconnect();
 }
 
 }  // namespace
