@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVariant>
+#include <algorithm>
 
 #include "platform/qt/QtText.h"
 #include "qzstudio/controls/qt/TypedCharacter.h"
@@ -38,6 +41,21 @@ int kQC_ComboBox::AddItem(const char* text, uint32_t data) {
 int kQC_ComboBox::SetControlHeight(int height) {
   setFixedHeight(height);
   return 1;
+}
+
+int32_t kQC_ComboBox::WidthFor(const QString& text) const {
+  constexpr int kTextMargin = 1;  // the field's space beside its text, on each side
+  QStyleOptionComboBox option;
+  option.initFrom(this);
+  option.frame = hasFrame();
+  const QSize contents(fontMetrics().horizontalAdvance(text) + 2 * kTextMargin, fontMetrics().height());
+  return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this).width();
+}
+
+int32_t kQC_ComboBox::EntriesWidth() const {
+  int32_t widest = WidthFor(QString());
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, WidthFor(itemText(i)));
+  return widest;
 }
 
 void kQC_ComboBox::keyPressEvent(QKeyEvent* event) {
