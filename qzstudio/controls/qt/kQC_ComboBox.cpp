@@ -44,18 +44,22 @@ int kQC_ComboBox::SetControlHeight(int height) {
 }
 
 int32_t kQC_ComboBox::WidthFor(const QString& text) const {
+  return WidthForText(fontMetrics().horizontalAdvance(text));
+}
+
+int32_t kQC_ComboBox::EntriesWidth() const {
+  int text = 0;
+  for (int i = 0; i < count(); ++i) text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+  return WidthForText(text);
+}
+
+int32_t kQC_ComboBox::WidthForText(int textWidth) const {
   constexpr int kTextMargin = 1;  // the field's space beside its text, on each side
   QStyleOptionComboBox option;
   option.initFrom(this);
   option.frame = hasFrame();
-  const QSize contents(fontMetrics().horizontalAdvance(text) + 2 * kTextMargin, fontMetrics().height());
+  const QSize contents(textWidth + 2 * kTextMargin, fontMetrics().height());
   return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this).width();
-}
-
-int32_t kQC_ComboBox::EntriesWidth() const {
-  int32_t widest = WidthFor(QString());
-  for (int i = 0; i < count(); ++i) widest = std::max(widest, WidthFor(itemText(i)));
-  return widest;
 }
 
 void kQC_ComboBox::keyPressEvent(QKeyEvent* event) {

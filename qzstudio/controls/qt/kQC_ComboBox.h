@@ -54,6 +54,8 @@ class kQC_ComboBox : public QComboBox {
 
  private:
   void NotifySelection(int index);
+  // The width that shows a text of that width whole.
+  int32_t WidthForText(int textWidth) const;
 
   int id_;
   QPointer<QObject> notify_;
