@@ -37,6 +37,7 @@
 #include "qzstudio/controls/qt/CPieChartCtrl.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/controls/qt/ScrollingDockPane.h"
+#include "qzstudio/controls/qt/WidgetGeometry.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/core/ActionTable.h"
@@ -94,7 +95,7 @@ QString Corners(const QRect& r) { return QString("%1,%2 %3x%4").arg(r.x()).arg(r
 // texts) and the captions it paints that reach past `client`.
 void ItemsOutside(const LayoutNode& node, const QRect& client, const QPoint& scroll, const QFontMetrics& metrics,
                   std::vector<std::string>& faults) {
-  const QRect item = QRect(node.rect.left, node.rect.top, node.rect.Width(), node.rect.Height()).translated(-scroll);
+  const QRect item = ToQRect(node.rect).translated(-scroll);
   if (node.kind != 'R' && !client.contains(item))
     faults.push_back(node.name + " at " + Corners(item).toStdString() + " outside " + Corners(client).toStdString());
   const QString caption = platform::ToQString(node.caption);
@@ -117,11 +118,11 @@ std::vector<std::string> ItemsCutOff(ScrollPane& pane) {
   std::vector<std::string> faults;
   ItemsOutside(*pane.GetRootNode(), client, QPoint(pane.GetScrollX(), pane.GetScrollY()),
                QFontMetrics(platform::ToQFont(pane.Layout().GetFont())), faults);
-  for (const QWidget* child : pane.findChildren<QWidget*>()) {
-    const auto* pie = dynamic_cast<const CPieChartCtrl*>(child);
+  for (QWidget* child : pane.findChildren<QWidget*>()) {
+    auto* pie = dynamic_cast<CPieChartCtrl*>(child);
     if (pie == nullptr) continue;
-    const platform::Rect& disc = pie->Model().PieRect();
-    const QRect shown = QRect(pie->mapTo(&pane, QPoint(disc.left, disc.top)), QSize(disc.Width(), disc.Height()));
+    pie->repaint();  // a chart places its disc when it paints
+    const QRect shown = ToQRect(pie->Model().PieRect()).translated(pie->mapTo(&pane, QPoint()));
     if (!(client & pie->geometry()).contains(shown))
       faults.push_back(pie->objectName().toStdString() + "'s disc at " + Corners(shown).toStdString() + " outside " +
                        Corners(client & pie->geometry()).toStdString());
