@@ -8,6 +8,7 @@ namespace {
 
 constexpr int32_t kInset = 16;
 constexpr int32_t kFrame = 2 * kInset;
+constexpr int32_t kEdge = 2;  // the bump edge drawn around the root and the groups
 constexpr int32_t kCaptionHeight = 14;
 constexpr int32_t kCaptionTextHeight = 10;
 constexpr int32_t kGroupCaptionIndent = 8;
@@ -20,6 +21,23 @@ platform::Rect Shifted(const platform::Rect& r, const LayoutOffset& o) {
 
 platform::Rect Grown(const platform::Rect& r, int32_t by) {
   return platform::Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+// The smallest size up to `most` that holds, `most` holding. The items grow with the
+// area no faster than the area does, so every size above one that holds holds too.
+template <typename Holds>
+int32_t SmallestHolding(int32_t most, const Holds& holds) {
+  int32_t low = 0;
+  int32_t high = most;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (holds(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return high;
 }
 
 }  // namespace
@@ -92,9 +110,42 @@ int LayoutTree::SetRowName(LayoutNode* node, int row, const char* name) {
 }
 
 int LayoutTree::Arrange(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags) {
-  Area area{x, y, width, height};
+  arranged_ = Area{x, y, width, height};
+  arrangedFlags_ = flags;
+  Area area = arranged_;
   PlaceContainer(root_, area, flags);
   return 1;
+}
+
+// A row's items take their shares of the area and their gaps besides: the rows may
+// reach into the root's inset on the far side, never onto its edge.
+platform::Size LayoutTree::Extent(int32_t width, int32_t height) {
+  Area area{0, 0, width, height};
+  PlaceContainer(root_, area, 0);
+  const platform::Point reach = Reach(root_);
+  return {reach.x + kEdge, reach.y + kEdge};
+}
+
+platform::Point LayoutTree::Reach(const LayoutNode& node) {
+  platform::Point reach{0, 0};
+  for (const auto& row : node.rows) {
+    for (const auto& item : row->items) {
+      const platform::Point inner = Reach(*item);
+      reach.x = std::max({reach.x, item->rect.right, inner.x});
+      reach.y = std::max({reach.y, item->rect.bottom, inner.y});
+    }
+  }
+  return reach;
+}
+
+platform::Size LayoutTree::NeededSize() {
+  const Area last = arranged_;
+  const uint32_t lastFlags = arrangedFlags_;
+  const platform::Size most = Extent(kNominalArea, kNominalArea);
+  const platform::Size needed{SmallestHolding(most.cx, [&](int32_t w) { return Extent(w, most.cy).cx <= w; }),
+                              SmallestHolding(most.cy, [&](int32_t h) { return Extent(most.cx, h).cy <= h; })};
+  Arrange(last.x, last.y, last.width, last.height, lastFlags);
+  return needed;
 }
 
 void LayoutTree::PlaceContainer(LayoutNode& node, Area& area, uint32_t flags) {
@@ -187,8 +238,8 @@ void LayoutTree::Measure(const LayoutNode& item, const Area& area, uint32_t flag
   }
   *w = static_cast<int32_t>(area.width * item.widthPercentage / 100);
   *h = area.height;
-  *w = std::min(std::max(*w, item.minWidth), item.nominalWidth);
-  *h = std::min(std::max(*h, item.minHeight), item.nominalHeight);
+  *w = std::max(std::min(std::max(*w, item.minWidth), item.nominalWidth), item.neededWidth);
+  *h = std::max(std::min(std::max(*h, item.minHeight), item.nominalHeight), item.neededHeight);
 }
 
 void LayoutTree::ComputePercentages(LayoutNode& node, int32_t contentWidth, int32_t contentHeight, uint32_t flags) {

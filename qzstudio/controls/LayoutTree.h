@@ -3,8 +3,9 @@
 // to right, an item is a control, a static text or a nested group. A nominal
 // arrangement records every item's share of its container; later arrangements at
 // the real size scale the items by those shares between their minimum and nominal
-// sizes. The tree moves the controls (through the caller's mover) and paints what
-// is no window: group frames and captions, control labels and texts.
+// sizes, and never below what the item needs (its window and its label, as the
+// owner measured them). The tree moves the controls (through the caller's mover)
+// and paints what is no window: group frames and captions, control labels and texts.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ struct LayoutNode {
   uint8_t controlType = 0;                       // 1: a drop-down combo box
   std::vector<std::unique_ptr<LayoutRow>> rows;  // 'R' and 'G'
   int32_t minWidth = 0, minHeight = 0, nominalWidth = 0, nominalHeight = 0;
+  int32_t neededWidth = 0, neededHeight = 0;  // the least the owner measured for the item
   double widthPercentage = 0, heightPercentage = 0;
   int32_t referenceWidth = 0, referenceHeight = 0;
   platform::Rect rect{0, 0, 16, 16};
@@ -72,6 +74,7 @@ class LayoutTree {
   void SetColor(int option, platform::Color color);
   platform::Color GetColor() const { return color_; }
   void SetFont(const platform::Font& font) { font_ = font; }
+  const platform::Font& GetFont() const { return font_; }
 
   // A node at the end of the parent's row `row` (a missing row is appended at the
   // end); null without a parent.
@@ -93,17 +96,25 @@ class LayoutTree {
   // Arranges the whole tree in the area; 1.
   int Arrange(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags);
   // The nominal arrangement that records the shares.
-  int ArrangeDefault() { return Arrange(0, 0, 8000, 8000, kLayoutNominal); }
+  int ArrangeDefault() { return Arrange(0, 0, kNominalArea, kNominalArea, kLayoutNominal); }
+  // The smallest area whose arrangement holds every item inside the root's edge; the
+  // items stay arranged as the last arrangement left them.
+  platform::Size NeededSize();
   // Every control window at its rectangle plus the offset; a combo box 200 pixels
   // higher unless the offset says a scroll box is being dragged.
   void MoveWindows(const LayoutOffset& offset, const LayoutMover& mover) const;
   void Draw(platform::DeviceContext& dc, const LayoutOffset& offset) const;
 
  private:
+  static constexpr int32_t kNominalArea = 8000;
   struct Area {
     int32_t x = 0, y = 0, width = 0, height = 0;
     int32_t usedWidth = 0, usedHeight = 0;
   };
+  // What the items take inside the root's edge, arranged in an area of that size.
+  platform::Size Extent(int32_t width, int32_t height);
+  // The right and bottom that the node's items reach, nested ones included.
+  static platform::Point Reach(const LayoutNode& node);
   void PlaceContainer(LayoutNode& node, Area& area, uint32_t flags);
   void PlaceRows(LayoutNode& node, Area& area, uint32_t flags);
   void PlaceItem(LayoutNode& item, Area& area, uint32_t flags);
@@ -113,6 +124,8 @@ class LayoutTree {
   void DrawNode(platform::DeviceContext& dc, const LayoutNode& node, const LayoutOffset& offset) const;
 
   LayoutNode root_;
+  Area arranged_;  // the last arrangement's area
+  uint32_t arrangedFlags_ = 0;
   platform::Color color_ = 0;
   platform::Font font_;
 };

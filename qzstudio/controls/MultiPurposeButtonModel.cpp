@@ -1,5 +1,7 @@
 #include "qzstudio/controls/MultiPurposeButtonModel.h"
 
+#include <algorithm>
+
 #include "platform/DrawEdge.h"
 
 namespace {
@@ -74,8 +76,15 @@ void MultiPurposeButtonModel::Paint(platform::DeviceContext& dc, const platform:
 }
 
 std::optional<MultiPurposeButtonModel::ImagePlace> MultiPurposeButtonModel::Image(const platform::Rect& client) const {
-  if (!IsToggle() || !HasImages()) return std::nullopt;
+  if (!ShowsImage()) return std::nullopt;
   const int32_t y = client.Height() / 2 - imageHeight_ / 2;
-  if (down_) return ImagePlace{0, platform::Point{5, y + 1}};
-  return ImagePlace{1, platform::Point{4, y}};
+  if (down_) return ImagePlace{0, platform::Point{kImageLeft + 1, y + 1}};
+  return ImagePlace{1, platform::Point{kImageLeft, y}};
+}
+
+platform::Size MultiPurposeButtonModel::NeededSize(platform::Size text) const {
+  // The text moves one pixel right and down while the button is down.
+  const int32_t side = ShowsImage() ? kImageLeft + 1 + imageWidth_ : kEdge;
+  const int32_t height = std::max(text.cy, ShowsImage() ? imageHeight_ + 1 : 0);
+  return {text.cx + 2 * side + 1, height + 2 * kEdge + 1};
 }

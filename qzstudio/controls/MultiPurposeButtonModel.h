@@ -55,9 +55,15 @@ class MultiPurposeButtonModel {
   void Paint(platform::DeviceContext& dc, const platform::Rect& client, const platform::Font* font,
              platform::SysColorSource colors) const;
   std::optional<ImagePlace> Image(const platform::Rect& client) const;
+  // The smallest client that shows a text of that size whole inside the edge, centred
+  // clear of the image, while up and while down.
+  platform::Size NeededSize(platform::Size text) const;
 
  private:
+  static constexpr int32_t kEdge = 2;       // the raised or sunken edge
+  static constexpr int32_t kImageLeft = 4;  // one more while down
   bool IsToggle() const { return (mode_ & 0xFF) == kToggle; }
+  bool ShowsImage() const { return IsToggle() && HasImages(); }
   bool IsPush() const { return (mode_ & 0xFF) == kPush; }
 
   int32_t mode_ = kPush;

@@ -1,12 +1,15 @@
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/qt/QtColor.h"
 #include "platform/qt/QtDeviceContext.h"
+#include "platform/qt/QtFont.h"
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtSystemColors.h"
+#include "platform/qt/QtText.h"
 #include "qzstudio/controls/qt/WidgetGeometry.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
@@ -45,11 +48,21 @@ bool MultiPurposeButton::SetImages(uint16_t bitmapId, int32_t width, int32_t hei
   return true;
 }
 
+const platform::Font* MultiPurposeButton::TextFont() const { return font_.has_value() ? &*font_ : GetIdeFont(3); }
+
+QSize MultiPurposeButton::minimumSizeHint() const {
+  const platform::Font* font = TextFont();
+  const QFontMetrics metrics(font != nullptr ? platform::ToQFont(*font) : this->font());
+  const QString text = platform::ToQString(model_.GetText());
+  const platform::Size needed = model_.NeededSize({metrics.horizontalAdvance(text), metrics.height()});
+  return {needed.cx, needed.cy};
+}
+
 void MultiPurposeButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   {
     platform::QtDeviceContext dc(painter);
-    model_.Paint(dc, ClientRect(*this), font_.has_value() ? &*font_ : GetIdeFont(3), platform::QtSysColor);
+    model_.Paint(dc, ClientRect(*this), TextFont(), platform::QtSysColor);
   }
   const auto image = model_.Image(ClientRect(*this));
   if (!image.has_value()) return;

@@ -31,6 +31,9 @@ class MultiPurposeButton : public QWidget {
   bool SetImages(uint16_t bitmapId, int32_t width, int32_t height, platform::Color mask);
   const MultiPurposeButtonModel& Model() const { return model_; }
 
+  // The size its text and image need (NeededSize of the model).
+  QSize minimumSizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -38,6 +41,7 @@ class MultiPurposeButton : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  const platform::Font* TextFont() const;
   void Apply(const MultiPurposeButtonModel::MouseResult& result);
 
   MultiPurposeButtonModel model_;

@@ -1,11 +1,40 @@
 #include "qzstudio/controls/qt/ScrollPane.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "platform/qt/QtDeviceContext.h"
+#include "platform/qt/QtFont.h"
 #include "platform/qt/QtMessageSink.h"
+#include "platform/qt/QtText.h"
+#include "qzstudio/controls/qt/kQC_ComboBox.h"
+
+namespace {
+
+// What a control needs: a combo box its widest entry as its entries are now (its
+// size hints keep the entries it had when first asked), any other its minimum size hint.
+QSize ControlNeed(const QWidget& control) {
+  const QSize least = control.minimumSizeHint().expandedTo(QSize(0, 0));
+  const auto* combo = dynamic_cast<const ide::kQC_ComboBox*>(&control);
+  return combo != nullptr ? QSize(combo->EntriesWidth(), least.height()) : least;
+}
+
+void TakeNeeds(LayoutNode& node, const QFontMetrics& metrics) {
+  for (const auto& row : node.rows) {
+    for (const auto& item : row->items) TakeNeeds(*item, metrics);
+  }
+  QSize need(0, 0);
+  if (node.kind == 'T') need = QSize(metrics.horizontalAdvance(platform::ToQString(node.name)), metrics.height());
+  if (node.kind == 'C' && node.window != nullptr) need = ControlNeed(*static_cast<const QWidget*>(node.window));
+  if (node.kind == 'C' && node.HasCaption())
+    need.setWidth(std::max(need.width(), metrics.horizontalAdvance(platform::ToQString(node.caption))));
+  node.neededWidth = need.width();
+  node.neededHeight = need.height();
+}
+
+}  // namespace
 
 ScrollPane::ScrollPane(QWidget* parent)
     : QWidget(parent),
@@ -38,6 +67,14 @@ void ScrollPane::SetContentSize(int width, int height) {
   Relayout(false);
 }
 
+QSize ScrollPane::NeededSize() {
+  TakeNeeds();
+  const platform::Size needed = layout_.NeededSize();
+  return {needed.cx + vertical_->sizeHint().width(), needed.cy + horizontal_->sizeHint().height()};
+}
+
+void ScrollPane::TakeNeeds() { ::TakeNeeds(*layout_.GetRoot(), QFontMetrics(platform::ToQFont(layout_.GetFont()))); }
+
 void ScrollPane::Scrolled(bool ended) {
   scrollX_ = horizontal_->sliderPosition();
   scrollY_ = vertical_->sliderPosition();
@@ -59,6 +96,7 @@ void ScrollPane::Relayout(bool dragging) {
   const int clientHeight = std::max(0, paneHeight_ - barHeight);
   vertical_->setGeometry(clientWidth, 0, barWidth, clientHeight);
   horizontal_->setGeometry(0, clientHeight, clientWidth, barHeight);
+  TakeNeeds();
   layout_.Arrange(0, 0, clientWidth, clientHeight, 0);
   if (!dragging) UpdateScrollBars();
   const LayoutOffset offset{-scrollX_, -scrollY_, dragging};

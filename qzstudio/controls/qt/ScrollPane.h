@@ -26,6 +26,8 @@ class ScrollPane : public QWidget {
   void ArrangeLayout() { layout_.ArrangeDefault(); }
   // The pane's size; moves it to the parent's corner and lays the contents out.
   void SetContentSize(int width, int height);
+  // The smallest size that shows every item whole beside the scroll bars.
+  QSize NeededSize();
   QScrollBar* VerticalBar() const { return vertical_; }
   QScrollBar* HorizontalBar() const { return horizontal_; }
   int32_t GetScrollX() const { return scrollX_; }
@@ -36,6 +38,8 @@ class ScrollPane : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Each item's need from its control and its label or text, as they are now.
+  void TakeNeeds();
   void Relayout(bool dragging);
   void UpdateScrollBars();
   void Scrolled(bool ended);

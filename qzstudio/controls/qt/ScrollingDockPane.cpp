@@ -4,8 +4,18 @@
 
 #include "qzstudio/core/GlobalObjects.h"
 
+class ScrollingDockPane::Client : public QWidget {
+ public:
+  explicit Client(QWidget* parent) : QWidget(parent), pane_(new ScrollPane(this)) {}
+  ScrollPane* Pane() const { return pane_; }
+  QSize sizeHint() const override { return pane_->NeededSize(); }
+
+ private:
+  ScrollPane* pane_;
+};
+
 ScrollingDockPane::ScrollingDockPane(const QString& title, QWidget* parent)
-    : DockingPane(title, parent), content_(new QWidget(this)), pane_(new ScrollPane(content_)) {
+    : DockingPane(title, parent), content_(new Client(this)), pane_(content_->Pane()) {
   resize(200, 120);
   setWidget(content_);
   content_->installEventFilter(this);

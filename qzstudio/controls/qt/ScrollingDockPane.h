@@ -1,5 +1,6 @@
 // A docking pane whose contents a scroll pane lays out: the scroll pane follows the
-// pane's client size. The Watches and Performance panes are such panes.
+// pane's client size, and the pane asks for the size that shows all of them. The
+// Watches, Library and Performance panes are such panes.
 #pragma once
 
 #include "qzstudio/controls/qt/ScrollPane.h"
@@ -17,6 +18,7 @@ class ScrollingDockPane : public DockingPane {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* content_;
+  class Client;  // the pane's client: it asks for the size its scroll pane needs
+  Client* content_;
   ScrollPane* pane_;
 };

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVariant>
+#include <algorithm>
 
 #include "platform/qt/QtText.h"
 #include "qzstudio/controls/qt/TypedCharacter.h"
@@ -38,6 +41,25 @@ int kQC_ComboBox::AddItem(const char* text, uint32_t data) {
 int kQC_ComboBox::SetControlHeight(int height) {
   setFixedHeight(height);
   return 1;
+}
+
+int32_t kQC_ComboBox::WidthFor(const QString& text) const {
+  return WidthForText(fontMetrics().horizontalAdvance(text));
+}
+
+int32_t kQC_ComboBox::EntriesWidth() const {
+  int text = 0;
+  for (int i = 0; i < count(); ++i) text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+  return WidthForText(text);
+}
+
+int32_t kQC_ComboBox::WidthForText(int textWidth) const {
+  constexpr int kTextMargin = 1;  // the field's space beside its text, on each side
+  QStyleOptionComboBox option;
+  option.initFrom(this);
+  option.frame = hasFrame();
+  const QSize contents(textWidth + 2 * kTextMargin, fontMetrics().height());
+  return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this).width();
 }
 
 void kQC_ComboBox::keyPressEvent(QKeyEvent* event) {

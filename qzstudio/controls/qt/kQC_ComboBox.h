@@ -44,12 +44,18 @@ class kQC_ComboBox : public QComboBox {
   int AddItem(const char* text, uint32_t data);
   // The combo box's height in pixels; 1.
   int SetControlHeight(int height);
+  // The width the combo box needs to show the text whole, its arrow and frame included;
+  // and to show its widest entry whole, as its entries are now.
+  int32_t WidthFor(const QString& text) const;
+  int32_t EntriesWidth() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void NotifySelection(int index);
+  // The width that shows a text of that width whole.
+  int32_t WidthForText(int textWidth) const;
 
   int id_;
   QPointer<QObject> notify_;

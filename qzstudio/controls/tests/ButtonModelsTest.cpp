@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,47 @@ TEST(MultiPurposeButtonModel, PaintsEdgeTextAndImage) {
   model.SetDown(false);
   EXPECT_EQ(model.Image(Rect{0, 0, 100, 24})->index, 1);
   EXPECT_EQ(model.Image(Rect{0, 0, 100, 24})->at, (Point{4, 4}));
+}
+
+// At the size it asks for, a button shows its text inside its edge and clear of its
+// image, up and down.
+TEST(MultiPurposeButtonModel, TheSizeItNeedsShowsItsTextWholeBesideTheImage) {
+  const platform::Font font{"Verdana", 12};
+  const struct {
+    int32_t mode;
+    int32_t imageSize;  // 0: none
+  } kCases[] = {{MultiPurposeButtonModel::kPush, 0},
+                {MultiPurposeButtonModel::kToggle, 16},
+                {MultiPurposeButtonModel::kToggle, 24}};
+  for (const auto& c : kCases) {
+    for (const bool down : {false, true}) {
+      MultiPurposeButtonModel model;
+      model.SetMode(c.mode);
+      model.SetText("Watch Enable");
+      if (c.imageSize != 0) model.SetImageSize(c.imageSize, c.imageSize);
+      model.SetDown(down);
+      RecordingDC dc;
+      dc.SelectFont(font);
+      const platform::Size needed = model.NeededSize(dc.MeasureString("Watch Enable"));
+      const Rect client{0, 0, needed.cx, needed.cy};
+      model.Paint(dc, client, &font, platform::DefaultSysColor);
+      const std::vector<std::string> texts = dc.CallsStartingWith("DrawText");
+      ASSERT_EQ(texts.size(), 1u);
+      Rect text;
+      ASSERT_EQ(std::sscanf(texts[0].c_str(), "DrawText(%d,%d,%d,%d", &text.left, &text.top, &text.right, &text.bottom),
+                4);
+      const auto image = model.Image(client);
+      const int32_t clear = image ? image->at.x + c.imageSize : 2;
+      const std::string what = texts[0] + (down ? " down" : " up");
+      EXPECT_GE(text.left, clear) << what;
+      EXPECT_LE(text.right, client.right - 2) << what;
+      EXPECT_GE(text.top, 2) << what;
+      EXPECT_LE(text.bottom, client.bottom - 2) << what;
+      if (image) {
+        EXPECT_LE(image->at.y + c.imageSize, client.bottom - 2) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

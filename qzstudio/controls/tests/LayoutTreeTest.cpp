@@ -37,6 +37,59 @@ TEST(LayoutTree, MinimumAboveNominalGivesTheNominal) {
   EXPECT_EQ(control->rect.Height(), 22);
 }
 
+// The owner's measure of what an item needs wins over its share, its minimum and its
+// nominal size.
+TEST(LayoutTree, AnItemIsNeverSmallerThanItNeeds) {
+  const struct {
+    int32_t area;
+    int32_t needed;
+    int32_t width;
+  } kCases[] = {{300, 0, 180}, {100, 0, 68}, {100, 120, 120}, {300, 250, 250}, {300, 150, 180}};
+  for (const auto& c : kCases) {
+    LayoutTree tree;
+    LayoutNode* control = tree.AddControl("c", 0, 0, 40, 20, 180, 22, tree.GetRoot(), &window1);
+    control->neededWidth = c.needed;
+    control->neededHeight = 30;
+    tree.ArrangeDefault();
+    tree.Arrange(0, 0, c.area, 300, 0);
+    EXPECT_EQ(control->rect.Width(), c.width) << c.area << " " << c.needed;
+    EXPECT_EQ(control->rect.Height(), 30) << c.area << " " << c.needed;
+  }
+}
+
+// Arranged in the size it needs, every item lies inside the root's edge (its rows'
+// gaps may reach into the root's inset); a pixel less in either direction and one
+// does not. The last arrangement stays.
+TEST(LayoutTree, TheNeededSizeIsTheSmallestThatHoldsEveryItem) {
+  LayoutTree tree;
+  LayoutNode* group = tree.AddGroup("g", 0, 0, 0, 0, 0, tree.GetRoot(), "Selection");
+  LayoutNode* text = tree.AddText("Select", 0, 40, 14, 100, 22, group);
+  LayoutNode* combo = tree.AddControl("combo", 0, 0, 40, 24, 180, 24, group, &window1);
+  LayoutNode* list = tree.AddControl("list", 0, 1, 40, 80, 400, 400, tree.GetRoot(), &window2);
+  combo->neededWidth = 150;
+  tree.ArrangeDefault();
+  tree.Arrange(0, 0, 500, 600, 0);
+  const platform::Rect before = list->rect;
+  const platform::Size needed = tree.NeededSize();
+  EXPECT_EQ(list->rect, before);
+  const auto reach = [&] {
+    platform::Point far{0, 0};
+    for (const LayoutNode* node : {group, text, combo, list}) {
+      far.x = std::max(far.x, node->rect.right);
+      far.y = std::max(far.y, node->rect.bottom);
+    }
+    return far;
+  };
+  tree.Arrange(0, 0, needed.cx, needed.cy, 0);
+  EXPECT_LE(reach().x, needed.cx - 2);
+  EXPECT_LE(reach().y, needed.cy - 2);
+  EXPECT_EQ(combo->rect.Width(), 150);
+  tree.Arrange(0, 0, needed.cx - 1, needed.cy, 0);
+  EXPECT_GT(reach().x, needed.cx - 3);
+  tree.Arrange(0, 0, needed.cx, needed.cy - 1, 0);
+  EXPECT_GT(reach().y, needed.cy - 3);
+}
+
 TEST(LayoutTree, CaptionsAddFourteenAndSitAboveTheGroup) {
   LayoutTree tree;
   LayoutNode* group = tree.AddGroup("g", 0, 0, 0, 0, 0, tree.GetRoot(), "Settings");

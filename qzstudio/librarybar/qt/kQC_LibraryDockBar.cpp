@@ -64,10 +64,12 @@ void kQC_LibraryDockBar::LayOut() {
   LayoutTree& layout = Pane()->Layout();
   LayoutNode* root = Pane()->GetRootNode();
   LayoutNode* select = layout.AddGroup("Select&Group", 0, 0, 0, 1800, 1800, root, "Component Selection");
+  // Each text above its combo box: the combo boxes show their widest entries whole in
+  // a pane no wider than the sheet area can spare.
   layout.AddText("Select", 0, 40, 14, 100, 22, select);
-  layout.AddControl("SelectCombo", kPlainControl, 0, 40, 24, 180, 22, select, selection_);
-  layout.AddText("Group", 1, 40, 14, 100, 22, select);
-  layout.AddControl("GroupCombo", kPlainControl, 1, 40, 24, 180, 22, select, groups_);
+  layout.AddControl("SelectCombo", kPlainControl, 1, 40, 24, 180, 22, select, selection_);
+  layout.AddText("Group", 2, 40, 14, 100, 22, select);
+  layout.AddControl("GroupCombo", kPlainControl, 3, 40, 24, 180, 22, select, groups_);
   LayoutNode* bar = layout.AddGroup("Group Component Bar", 1, 0, 0, 1800, 1800, root, "Component's Library");
   layout.AddControl("List", kPlainControl, 0, 40, 80, 800, 800, bar, bar_, kLayoutFramed);
   Pane()->ArrangeLayout();

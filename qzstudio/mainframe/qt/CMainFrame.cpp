@@ -744,17 +744,34 @@ QDockWidget* CMainFrame::FindPaneById(int id) const {
   return found != panes_.end() ? found->second : nullptr;
 }
 
+// A pane docked to a side lies within the panes docked before it: the corners of
+// that side go to the sides beside it.
 int CMainFrame::DockPaneToSide(QDockWidget* pane, char side) {
   static constexpr struct {
     char letter;
     Qt::DockWidgetArea area;
-  } kSides[] = {{'B', Qt::BottomDockWidgetArea},
-                {'L', Qt::LeftDockWidgetArea},
-                {'R', Qt::RightDockWidgetArea},
-                {'T', Qt::TopDockWidgetArea}};
+    Qt::Corner corners[2];
+    Qt::DockWidgetArea beside[2];
+  } kSides[] = {{'B',
+                 Qt::BottomDockWidgetArea,
+                 {Qt::BottomLeftCorner, Qt::BottomRightCorner},
+                 {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}},
+                {'L',
+                 Qt::LeftDockWidgetArea,
+                 {Qt::TopLeftCorner, Qt::BottomLeftCorner},
+                 {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}},
+                {'R',
+                 Qt::RightDockWidgetArea,
+                 {Qt::TopRightCorner, Qt::BottomRightCorner},
+                 {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}},
+                {'T',
+                 Qt::TopDockWidgetArea,
+                 {Qt::TopLeftCorner, Qt::TopRightCorner},
+                 {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}}};
   for (const auto& s : kSides) {
     if (s.letter != side || pane == nullptr) continue;
     const QList<QDockWidget*> group = tabifiedDockWidgets(pane);
+    for (int i = 0; i < 2; ++i) setCorner(s.corners[i], s.beside[i]);
     addDockWidget(s.area, pane);
     for (QDockWidget* member : group) tabifyDockWidget(pane, member);
     pane->show();

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <limits>
@@ -80,19 +79,6 @@ ide::kQC_EditEx* MakeEdit(QWidget* parent, int id, platform::Color text) {
   return edit;
 }
 
-// The width a combo box needs to show its widest entry whole.
-int32_t ComboWidth(const QComboBox& combo) {
-  constexpr int kTextMargin = 1;  // the field's space beside its text, on each side
-  int text = 0;
-  for (int i = 0; i < combo.count(); ++i)
-    text = std::max(text, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
-  QStyleOptionComboBox option;
-  option.initFrom(&combo);
-  option.frame = combo.hasFrame();
-  const QSize contents(text + 2 * kTextMargin, combo.fontMetrics().height());
-  return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &combo).width();
-}
-
 // The width a field needs to show the whole text, its frame and margins included.
 int32_t FieldWidth(const QLineEdit& edit, const QString& text) {
   constexpr int kTextMargin = 2;  // the field's space beside its text, on each side
@@ -163,14 +149,14 @@ SchemaDebugBar::SchemaDebugBar(SchemaEditorView& view, QWidget* parent)
 // reaches past the sum of them); the sheet selector at least as wide as the overlay
 // selector.
 void SchemaDebugBar::SizeItems() {
-  const int32_t overlay = ComboWidth(*overlay_);
+  const int32_t overlay = overlay_->EntriesWidth();
   const QString cycles =
       QString::fromStdString(WordMonitor::CyclesText(WordMonitor::kCyclesFlag, 0x80000000u).value_or(""));
   const QString word = QString::number(WordMonitor::kWordTableWords - 1);
   const QString value = QString::number(std::numeric_limits<int16_t>::min());
-  const int32_t widths[] = {std::max(ComboWidth(*sheets_), overlay),
+  const int32_t widths[] = {std::max(sheets_->EntriesWidth(), overlay),
                             overlay,
-                            ComboWidth(*format_),
+                            format_->EntriesWidth(),
                             FieldWidth(*cycles_, cycles),
                             FieldWidth(*word_, word),
                             FieldWidth(*read_, WidestReadValue()),

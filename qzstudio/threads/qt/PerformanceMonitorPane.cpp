@@ -80,7 +80,8 @@ void PerformanceMonitorPane::LayOut() {
   LayoutNode* groups[4] = {layout.AddGroup("grpTime", 0, 0, 0, 0, 0, root, " Date And Time "),
                            layout.AddGroup("grpStats", 1, 0, 0, 0, 0, root, " Statistics "),
                            layout.AddGroup("grpPerformanceControl", 2, 0, 0, 0, 0, root, " Performances "), nullptr};
-  layout.AddLabeledControl("Speed Perf.", 0, 0, 160, 24, 160, 24, groups[2], bar_, "Cycle Speed Perf. Check");
+  // The bar no narrower than it is made, nor than its label.
+  layout.AddLabeledControl("Speed Perf.", 0, 0, bar_->width(), 24, 160, 24, groups[2], bar_, "Cycle Speed Perf. Check");
   // The pies no smaller than a readable disc: below the fields the pane scrolls to them.
   layout.AddLabeledControl("m_pieRAM", 0, 3, 60, kPieHeight, 200, 200, root, dataPie_, "Data Usage", kFill);
   layout.AddLabeledControl("m_pieROM", 0, 3, 60, kPieHeight, 200, 200, root, codePie_, "Code Usage", kFill);

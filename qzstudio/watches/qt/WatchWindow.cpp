@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <algorithm>
 
+#include "commons/vars/WatchManager.h"
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtText.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
@@ -86,8 +88,13 @@ void WatchWindow::LayOut() {
   LayoutNode* group = layout.AddGroup("Group Section", 0, 0, 0, 0, 0, root, "Watch Section");
   LayoutNode* first = layout.AddPlainGroup("Combo & Watch Enable", 0, 0, 0, 0, 0, group);
   layout.SetRowName(group, 0, "Section Edit etc...");
-  layout.AddLabeledControl("Combo", kComboBox, 0, 80, 24, 180, 24, first, sections_, "Active Section");
-  layout.AddLabeledControl("Live Watch Enable", 0, 0, 120, 24, 160, 24, first, watchEnable_, "Watch Enable");
+  // The section box shows the name of the section every project has whole.
+  const int32_t sectionWidth = std::max(int32_t{80}, sections_->WidthFor(WatchSection::kDefaultName));
+  layout.AddLabeledControl("Combo", kComboBox, 0, sectionWidth, 24, std::max(int32_t{180}, sectionWidth), 24, first,
+                           sections_, "Active Section");
+  // Below the section box: the two side by side would make the pane wider than the
+  // WorkSpace pane it shares its side with.
+  layout.AddLabeledControl("Live Watch Enable", 0, 1, 120, 24, 160, 24, first, watchEnable_, "Watch Enable");
   layout.AddControl("SectionEdit", 0, 1, 92, 16, 136, 16, group, sectionEdit_);
   layout.AddLabeledControl("NumFmt", kComboBox, 1, 80, 24, 180, 24, root, formats_, "Numeric Format");
   layout.AddLabeledControl("Watch List Ctrl", 0, 2, 35, 80, 400, 400, root, list_, "Watches", kFill);

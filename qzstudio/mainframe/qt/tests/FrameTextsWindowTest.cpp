@@ -4,23 +4,29 @@
 // nothing more. No text of the toolbars, the panes' captions and tabs, the status
 // bar's panes or the debug diagram's bar is cut short or covered, nor shows its '&'
 // wrongly, in the default layout and beside one side pane; the debug bar's texts are
-// as large as the dialogs' and its controls share one row. A component's property
-// dialog shows its command buttons' words in its own font, whole.
+// as large as the dialogs' and its controls share one row. In the default layout the
+// Watches, Library and Performance Monitor panes, each brought to the front by its
+// tab, show their controls, captions and pies whole. A component's property dialog
+// shows its command buttons' words in its own font, whole.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include "commons/os/dispatcher.h"
+#include "platform/qt/QtFont.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/MnemonicsShownWrongly.h"
@@ -28,13 +34,17 @@
 #include "platform/qt/tests/TextsThatDoNotFit.h"
 #include "platform/qt/tests/WindowTitleShown.h"
 #include "platform/qt/tests/WindowsMade.h"
+#include "qzstudio/controls/qt/CPieChartCtrl.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
+#include "qzstudio/controls/qt/ScrollingDockPane.h"
+#include "qzstudio/controls/qt/WidgetGeometry.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -42,6 +52,8 @@
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
@@ -64,6 +76,59 @@ constexpr int kSmallestTextPixels = 11;
 // A controller's link on a port of its own, as the simulated controller's is: the
 // longest connection text the status bar shows.
 constexpr uint16_t kLinkPort = 40123;
+
+// The combo box's texts that do not fit, each of its entries shown in turn.
+std::vector<std::string> EntriesThatDoNotFit(QComboBox& combo) {
+  std::vector<std::string> faults;
+  const int chosen = combo.currentIndex();
+  for (int index = 0; index < combo.count(); ++index) {
+    combo.setCurrentIndex(index);
+    for (std::string& fault : TextsThatDoNotFit(combo)) faults.push_back(std::move(fault));
+  }
+  combo.setCurrentIndex(chosen);
+  return faults;
+}
+
+QString Corners(const QRect& r) { return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// The items of a scroll pane's layout at or below `node` (group frames, controls,
+// texts) and the captions it paints that reach past `client`.
+void ItemsOutside(const LayoutNode& node, const QRect& client, const QPoint& scroll, const QFontMetrics& metrics,
+                  std::vector<std::string>& faults) {
+  const QRect item = ToQRect(node.rect).translated(-scroll);
+  if (node.kind != 'R' && !client.contains(item))
+    faults.push_back(node.name + " at " + Corners(item).toStdString() + " outside " + Corners(client).toStdString());
+  const QString caption = platform::ToQString(node.caption);
+  const QRect text =
+      QRect(QPoint(node.captionRect.left, node.captionRect.top), metrics.size(0, caption)).translated(-scroll);
+  if (node.HasCaption() && !client.contains(text))
+    faults.push_back("\"" + node.caption + "\" at " + Corners(text).toStdString() + " outside " +
+                     Corners(client).toStdString());
+  for (const auto& row : node.rows) {
+    for (const auto& child : row->items) ItemsOutside(*child, client, scroll, metrics, faults);
+  }
+}
+
+// What a scroll pane leaves unseen of what it lays out: the items and captions of its
+// layout outside the part of it that the window shows beside its scroll bars, and the
+// discs of its pies outside what the pane shows of their charts.
+std::vector<std::string> ItemsCutOff(ScrollPane& pane) {
+  const QRect bars(0, 0, pane.HorizontalBar()->width(), pane.VerticalBar()->height());
+  const QRect client = bars & VisibleRect(pane).translated(-pane.mapTo(pane.window(), QPoint()));
+  std::vector<std::string> faults;
+  ItemsOutside(*pane.GetRootNode(), client, QPoint(pane.GetScrollX(), pane.GetScrollY()),
+               QFontMetrics(platform::ToQFont(pane.Layout().GetFont())), faults);
+  for (QWidget* child : pane.findChildren<QWidget*>()) {
+    auto* pie = dynamic_cast<CPieChartCtrl*>(child);
+    if (pie == nullptr) continue;
+    pie->repaint();  // a chart places its disc when it paints
+    const QRect shown = ToQRect(pie->Model().PieRect()).translated(pie->mapTo(&pane, QPoint()));
+    if (!(client & pie->geometry()).contains(shown))
+      faults.push_back(pie->objectName().toStdString() + "'s disc at " + Corners(shown).toStdString() + " outside " +
+                       Corners(client & pie->geometry()).toStdString());
+  }
+  return faults;
+}
 
 class FrameTextsWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
@@ -106,6 +171,31 @@ class FrameTextsWindowTest : public ::testing::Test, protected qztest::FrameWind
     MultiPurposeButton& write = bar.WriteButton();
     if (write.fontMetrics().horizontalAdvance("Write") > write.width())
       faults.push_back("the Write button cuts its word");
+    return faults;
+  }
+  // A side pane brought to the front as a user brings it, by a click on its tab, once
+  // the screen shows it.
+  bool BringToFront(const QDockWidget& pane) {
+    for (QTabBar* tabs : frame_->findChildren<QTabBar*>()) {
+      for (int index = 0; tabs->isVisible() && index < tabs->count(); ++index) {
+        if (tabs->tabText(index) != pane.windowTitle()) continue;
+        if (!ClickControl(tabs, tabs->tabRect(index).center())) return false;
+        if (!qztest::PumpUntil([&pane] { return !VisibleRect(pane).isEmpty(); })) return false;
+        ScreenOf(pane);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Every fault of a side pane's texts and controls, its combo boxes showing each of
+  // their entries, and of what its scroll pane lays out.
+  static std::vector<std::string> PaneFaults(ScrollingDockPane& pane) {
+    std::vector<std::string> faults = TextsThatDoNotFit(pane);
+    for (std::string& fault : ControlsCutOff(pane)) faults.push_back(std::move(fault));
+    for (std::string& fault : ItemsCutOff(*pane.Pane())) faults.push_back(std::move(fault));
+    for (QComboBox* combo : pane.findChildren<QComboBox*>()) {
+      for (std::string& fault : EntriesThatDoNotFit(*combo)) faults.push_back(std::move(fault));
+    }
     return faults;
   }
   // The toolbars, the panes, the status bar and the debug bar.
@@ -186,12 +276,14 @@ TEST_F(FrameTextsWindowTest, NoTextOfTheBarsPanesOrStatusBarIsCut) {
   look("default layout");
 
   for (ide::kQC_ComboBox* selector : {&bar->OverlaySelector(), &bar->FormatSelector()}) {
-    const int chosen = selector->currentIndex();
-    for (int index = 0; index < selector->count(); ++index) {
-      selector->setCurrentIndex(index);
-      for (std::string& fault : TextsThatDoNotFit(*selector)) ADD_FAILURE() << fault;
-    }
-    selector->setCurrentIndex(chosen);
+    for (const std::string& fault : EntriesThatDoNotFit(*selector)) ADD_FAILURE() << fault;
+  }
+  ScrollingDockPane* const sidePanes[] = {frame_->GetWatchPane(), frame_->GetLibraryPane(),
+                                          frame_->GetPerformancePane()};
+  for (ScrollingDockPane* pane : sidePanes) {
+    const std::string title = pane->windowTitle().toStdString();
+    ASSERT_TRUE(BringToFront(*pane)) << title;
+    for (const std::string& fault : PaneFaults(*pane)) ADD_FAILURE() << title << ": " << fault;
   }
   ide::kQC_ComboBox& format = bar->FormatSelector();
   const int chosen = format.currentIndex();
