@@ -23,16 +23,23 @@ std::string SampleProjects::File(const std::string& samples, const SampleSheet& 
 
 bool SampleProjects::WriteAll(LibraryV200& library, const std::string& samples) {
   for (const SampleSheet& sample : SampleSheets::All()) {
-    const std::string folder = Folder(samples, sample);
-    if (!platform::IsDirectory(folder) && !platform::MakeDirectory(folder)) return false;
-    if (!SampleSheets::Write(sample, library, File(samples, sample, "dfb"))) return false;
-    if (!sample.script.empty() && !ReplaceFileContents(File(samples, sample, "bas"), sample.script)) return false;
-    if (!WriteWorkspace(samples, sample) || !WriteConfiguration(samples, sample)) return false;
+    if (!WriteProject(library, Folder(samples, sample), sample.name, {sample}, sample.script)) return false;
   }
   return true;
 }
 
-bool SampleProjects::WriteWorkspace(const std::string& samples, const SampleSheet& sample) {
+bool SampleProjects::WriteProject(LibraryV200& library, const std::string& folder, const std::string& name,
+                                  const std::vector<SampleSheet>& sheets, const std::string& script) {
+  if (!platform::IsDirectory(folder) && !platform::MakeDirectory(folder)) return false;
+  for (const SampleSheet& sheet : sheets) {
+    if (!SampleSheets::Write(sheet, library, folder + "/" + sheet.name + ".dfb")) return false;
+  }
+  if (!script.empty() && !ReplaceFileContents(folder + "/" + name + ".bas", script)) return false;
+  return WriteWorkspace(folder, name, sheets, !script.empty()) && WriteConfiguration(folder, name);
+}
+
+bool SampleProjects::WriteWorkspace(const std::string& folder, const std::string& name,
+                                    const std::vector<SampleSheet>& sheets, bool script) {
   MemoryTree store;
   TreeControl tree(store);
   WorkspaceManager workspace;
@@ -40,20 +47,21 @@ bool SampleProjects::WriteWorkspace(const std::string& samples, const SampleShee
   workspace.CreateDefaultTree(0, nullptr, 0);
   TreeNode project = kNoNode;
   TreeNode sources = kNoNode;
-  TreeNode sheet = kNoNode;
-  const std::string folder = Folder(samples, sample);
-  if (workspace.AddProject(sample.name.c_str(), &project, &sources) == 0) return false;
-  if (workspace.AddSheetItem(&sheet, sources, sample.name.c_str(), File(samples, sample, "dfb").c_str(), folder.c_str(),
-                             nullptr, workspace.GetNewDocumentId(), kSheetTemplate) == 0)
+  const std::string file = folder + "/" + name;
+  if (workspace.AddProject(name.c_str(), &project, &sources) == 0) return false;
+  for (const SampleSheet& sheet : sheets) {
+    TreeNode node = kNoNode;
+    if (workspace.AddSheetItem(&node, sources, sheet.name.c_str(), (folder + "/" + sheet.name + ".dfb").c_str(),
+                               folder.c_str(), nullptr, workspace.GetNewDocumentId(), kSheetTemplate) == 0)
+      return false;
+  }
+  if (script && workspace.AddScriptItem(nullptr, sources, kScriptName, (file + ".bas").c_str(), folder.c_str(), nullptr,
+                                        workspace.GetNewDocumentId(), kScriptTemplate) == 0)
     return false;
-  if (!sample.script.empty() &&
-      workspace.AddScriptItem(nullptr, sources, kScriptName, File(samples, sample, "bas").c_str(), folder.c_str(),
-                              nullptr, workspace.GetNewDocumentId(), kScriptTemplate) == 0)
-    return false;
-  return workspace.SaveWorkspaceFile(File(samples, sample, "qzw").c_str()) == 1;
+  return workspace.SaveWorkspaceFile((file + ".qzw").c_str()) == 1;
 }
 
-bool SampleProjects::WriteConfiguration(const std::string& samples, const SampleSheet& sample) {
+bool SampleProjects::WriteConfiguration(const std::string& folder, const std::string& name) {
   ArchivePlus tree;
   ConfigurationArchive archive(tree);
   if (archive.Initialize() != ArchivePlus::kOk) return false;
@@ -65,5 +73,5 @@ bool SampleProjects::WriteConfiguration(const std::string& samples, const Sample
   PinPropertiesList pins;
   TargetBoard_BuildPinTable(pins);
   ProjectConfiguration project{variables, watches, pins, archive, {}};
-  return ProjectConfigurationFile_Save(File(samples, sample, "pcf").c_str(), project) == 1;
+  return ProjectConfigurationFile_Save((folder + "/" + name + ".pcf").c_str(), project) == 1;
 }

@@ -5,10 +5,12 @@
 //                      sheet (and the script, named kScriptName) in its Source Files
 //   <name>/<name>.pcf  the project configuration: the Kestrel board with its
 //                      connector pins, no variables and no watches
-// written through the workspace model and the project configuration file.
+// written through the workspace model and the project configuration file. A project
+// of several sheets is written alike, each sheet as <sheet>.dfb.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/SampleSheets.h"
 
@@ -26,8 +28,13 @@ class SampleProjects {
 
   // Writes every sample project below `samples`; false at the first failure.
   static bool WriteAll(LibraryV200& library, const std::string& samples);
+  // Writes the project `name` of those sheets, in that order, and that script (none
+  // when empty) into `folder` (made when missing); false at the first failure.
+  static bool WriteProject(LibraryV200& library, const std::string& folder, const std::string& name,
+                           const std::vector<SampleSheet>& sheets, const std::string& script);
 
  private:
-  static bool WriteWorkspace(const std::string& samples, const SampleSheet& sample);
-  static bool WriteConfiguration(const std::string& samples, const SampleSheet& sample);
+  static bool WriteWorkspace(const std::string& folder, const std::string& name, const std::vector<SampleSheet>& sheets,
+                             bool script);
+  static bool WriteConfiguration(const std::string& folder, const std::string& name);
 };

@@ -3,9 +3,9 @@
 # no operating-system call sits outside platform/ and that every command id is written by
 # its name; builds everything and runs all tests;
 # parses the Qt-free libraries and their tests with clang as well (check-clang.sh);
-# then builds the test programs that hold the readers' mutated-input loops
-# (scripts/sanitizer-tests.txt) again with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/) and runs them there.
+# then builds the test programs that hold the readers' mutated-input loops, and the
+# debug diagram's real-window program (scripts/sanitizer-tests.txt), again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs them there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -7,6 +7,19 @@ void WatchInfoManager::RemoveAll() {
   animation_.RemoveAll();
 }
 
+void WatchInfoManager::ForgetComponent(const void* component) {
+  for (WatchManager* part : {&watches_, &animation_}) {
+    const auto lock = part->LockEntries();
+    const WatchEntryList& entries = part->GetEntries();
+    for (int i = 0; i < entries.GetCount(); ++i) {
+      WatchEntry& entry = *entries.Get(i);
+      if (entry.component != component) continue;
+      entry.component = nullptr;
+      entry.shownField = nullptr;
+    }
+  }
+}
+
 bool WatchInfoManager::IsUploaded(int animation) const {
   const WatchManager& part = GetPart(animation);
   return part.GetUploadedLayout() == part.GetLayout();

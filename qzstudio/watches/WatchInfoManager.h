@@ -24,6 +24,9 @@ class WatchInfoManager {
 
   // Empties both parts.
   void RemoveAll();
+  // The sheet frees the component: no entry of either part keeps it, nor the field of
+  // its data that shows an animated value. The entries stay.
+  void ForgetComponent(const void* component);
 
   // Whether the controller holds the part's table as the part's entries lay it out
   // now (an entry added or a table built since then makes it stale).

@@ -69,7 +69,7 @@ WatchWindowModel::~WatchWindowModel() {
 void WatchWindowModel::InstallSheetHooks() {
   WatchInfoHooks hooks;
   hooks.componentRemoved = [this](uint16_t, const SchemaObject* object) {
-    ForgetComponent(object);
+    info_.ForgetComponent(object);
     return 1;
   };
   SetWatchInfoHooks(std::move(hooks));
@@ -392,14 +392,6 @@ void WatchWindowModel::RemoveAllWatches() {
 void WatchWindowModel::ResetWatchDocuments() {
   const auto lock = watches_.LockEntries();
   watches_.ClearEntryComponents();
-}
-
-void WatchWindowModel::ForgetComponent(const void* component) {
-  const auto lock = watches_.LockEntries();
-  const WatchEntryList& entries = watches_.GetEntries();
-  for (int i = 0; i < entries.GetCount(); ++i) {
-    if (entries.Get(i)->component == component) entries.Get(i)->component = nullptr;
-  }
 }
 
 void WatchWindowModel::RelinkWatches(const SchemaEditor& sheet) {

@@ -65,9 +65,10 @@ class WatchWindowModel : public WatchValueModel {
   WatchWindowModel(const WatchWindowModel&) = delete;
   WatchWindowModel& operator=(const WatchWindowModel&) = delete;
 
-  // Installs the sheet's hook for freed components: the entries forget the freed
-  // object and keep their sections (a sheet closed, a build's copy freed, an undone
-  // step purged); the default comes back when the model goes.
+  // Installs the sheet's hook for freed components: the entries of both parts of the
+  // watch information forget the freed object (a sheet closed, a build's copy freed,
+  // an undone step purged, the debug diagram's sheet replaced); the watches keep their
+  // sections. The default comes back when the model goes.
   void InstallSheetHooks();
 
   // Called after every change of the rows, the sections or the format.
@@ -99,8 +100,6 @@ class WatchWindowModel : public WatchValueModel {
   void RemoveAllWatches();
   // Forgets every entry's component (the debug diagram closed or changed).
   void ResetWatchDocuments();
-  // Forgets the component wherever an entry links it; the entries stay.
-  void ForgetComponent(const void* component);
   // Links the entries of that sheet to its components with their instance numbers.
   void RelinkWatches(const SchemaEditor& sheet);
   int RequestUpload();

@@ -116,6 +116,7 @@ int DebugDocumentTool::LoadDebugSheet(WorkspaceItem& item, bool resetView) {
   frame->GetDebugBar()->SelectSheetTab(item.documentId);
   GetWatchInfoManager().GetWatchManager().SetCurrentSheet(static_cast<int16_t>(item.documentId));
   if (resetView) view.ResetView();
+  view.RestartAnimation();
   return 1;
 }
 

@@ -184,6 +184,13 @@ int SchemaAnimation::RequestAnimationUpload() {
   return 0;
 }
 
+void SchemaAnimation::Restart() {
+  CollectAnimationItems(0);
+  RequestAnimationUpload();
+  AnimationList().ClearEntryFlag8();
+  OnAnimationReady();
+}
+
 // ---- Drawing ---------------------------------------------------------------------------
 
 std::vector<SchemaAnimation::Item> SchemaAnimation::Snapshot() {

@@ -84,6 +84,10 @@ class SchemaAnimation {
   int CollectAnimationItems(int force);
   // Asks the live-control thread to upload the list; 0.
   int RequestAnimationUpload();
+  // The view's animation timer ran out or its sheet was loaded: the items in view
+  // collected anew (while the controller runs), their upload asked for, and every item
+  // without its value until the values come.
+  void Restart();
   // What the picture of a debug diagram holds of the animation: the LEDs, under the
   // sheet, and the value labels, over it.
   enum class Layer { kLeds, kLabels };

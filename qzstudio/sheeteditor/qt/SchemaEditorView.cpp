@@ -242,16 +242,17 @@ void SchemaEditorView::OnTick() {
     if (ms / 1000 >= kTimerSeconds) timer.state = kExpired;
   }
   if (tickState_ == 1 && tool_ == kPointer) PickAtPoint(current_);
-  if (doc_.GetMode() == SchemaEditorDoc::kDebug && ConsumeTimer(kAnimationTimer)) {
-    animation_->CollectAnimationItems(0);
-    animation_->RequestAnimationUpload();
-    GetWatchInfoManager().GetAnimationManager().ClearEntryFlag8();
-    animation_->OnAnimationReady();
-  }
+  if (doc_.GetMode() == SchemaEditorDoc::kDebug && ConsumeTimer(kAnimationTimer)) animation_->Restart();
   if (ConsumeTimer(kPinHelpTimer) && GetTool() == kToolSelectAdd && cursorState_ == 0 &&
       GetIDEConfiguration().ideOptions.pinhelp != 0) {
     if (!ShowPinTooltip(current_)) ShowComponentTooltip(current_);
   }
+}
+
+void SchemaEditorView::RestartAnimation() {
+  if (doc_.GetMode() != SchemaEditorDoc::kDebug) return;
+  timers_[static_cast<std::size_t>(kAnimationTimer)].state = kConsumed;
+  animation_->Restart();
 }
 
 void SchemaEditorView::OnBeforeZoom() {

@@ -175,6 +175,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
 
   // ---- Debug animation (SchemaAnimation.cpp) ------------------------------------------
   SchemaAnimation& GetAnimation() { return *animation_; }
+  // A debug diagram whose sheet was loaded animates it at once: the items in view are
+  // collected and their upload asked for now, not when the animation timer runs out.
+  void RestartAnimation();
   // After the properties of a memory-access block changed: proposes a project variable
   // for an operand that names none yet (the variable dialog, preset). 1, or 0 for an
   // operand that starts with neither '%' nor a letter.

@@ -430,6 +430,32 @@ TEST_F(WatchWindowModelTest, AFreedComponentKeepsItsWatchesAndIsForgotten) {
   EXPECT_EQ(Column(9), (std::vector<std::string>{"9", "9", "9", "10", "10", "10"}));
 }
 
+// The animated items of a component its sheet frees (the debug diagram's sheet
+// replaced, closed) forget it and the field of its data that shows their value; the
+// items of another component keep theirs.
+TEST_F(WatchWindowModelTest, AFreedComponentIsForgottenByTheAnimatedItems) {
+  model.InstallSheetHooks();
+  SchemaEditor sheet;
+  auto* timer = new SchemaComponent;
+  SchemaComponent& other = Place(10, "%MW1001");
+  WatchManager& animation = info.GetAnimationManager();
+  for (SchemaComponent* component : {timer, &other, timer}) {
+    WatchEntry entry;
+    entry.component = component;
+    entry.shownField = component->EnsureData();
+    animation.AddEntry(&entry);
+  }
+  sheet.DestroyObject(timer);
+  const WatchEntryList& entries = animation.GetEntries();
+  ASSERT_EQ(entries.GetCount(), 3);
+  for (const int i : {0, 2}) {
+    EXPECT_EQ(entries.Get(i)->component, nullptr) << i;
+    EXPECT_EQ(entries.Get(i)->shownField, nullptr) << i;
+  }
+  EXPECT_EQ(entries.Get(1)->component, &other);
+  EXPECT_EQ(entries.Get(1)->shownField, other.GetData());
+}
+
 TEST_F(WatchWindowModelTest, TheSectionsDialogOnACopy) {
   model.SelectSection(1);
   const struct {

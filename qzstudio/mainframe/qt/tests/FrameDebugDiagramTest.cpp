@@ -1,0 +1,286 @@
+// The debug diagram of a workspace of two sheets while its program runs on the
+// simulated controller's link program, in the main frame's real window: "ladder" (a
+// contact, a TON with a T#2S literal, a coil) and "second" (%MW100 through a SCRIPT
+// block whose procedure in the workspace's script answers x * 2 + 5, into %MW101).
+// The sheet list of the debug bar, chosen as a user chooses (a click on the list where
+// the screen shows it, then one on the sheet's entry in the list that drops down),
+// switches the running diagram from sheet to sheet and back: each sheet animates at
+// once, and the animation keeps nothing of the sheet it left. Neither does it when the
+// diagram leaves its sheet by F10 again, F8, the close button of its tab or another
+// workspace opened.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTest>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commons/os/LinkControllerChild.h"
+#include "data/SampleProjects.h"
+#include "platform/qt/tests/ControlsUnderTheMouse.h"
+#include "qzstudio/controls/qt/kQC_ComboBox.h"
+#include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
+#include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/threads/LiveControlThread.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/watches/PlcRequestLayer.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+#include "symengine/compnent/ShowFieldItem.h"
+
+namespace {
+
+using platform::testing::ClickControl;
+using qztest::PumpFor;
+using qztest::PumpUntil;
+
+constexpr int kBuildMs = 120000;
+constexpr int kControllerMs = 30000;
+// Each round chooses "second", then "ladder".
+constexpr int kRounds = 3;
+
+const SampleSheet kLadder{
+    "ladder",
+    {{"INPUT", "%IX0.0", 16, 32}, {"TON", "T1", 216, 32}, {"IDENT32", "T#2S", 136, 88}, {"OUTPUT", "%QX80.0", 360, 32}},
+    {{SampleWire::kLeftRail, "", 0, "IN", 0}, {0, "OUT", 1, "IN", 0}, {2, "OUT", 1, "PT", 200}, {1, "Q", 3, "IN", 0}}};
+const SampleSheet kSecond{"second",
+                          {{"READVAR", "%MW100", 16, 40}, {"SCRIPT", "U1", 112, 32}, {"ASSIGN", "%MW101", 208, 40}},
+                          {{0, "OUT", 1, "IN", 0}, {1, "OUT", 2, "IN", 0}}};
+constexpr const char* kScript =
+    "sub Script(x as Word) as Word\n"
+    "  return x * 2 + 5\n"
+    "end sub\n"
+    "\n"
+    "entrypoint\n"
+    "end entrypoint\n";
+
+// What the debug diagram animates on each sheet: its items, each "<symbol>.<item>",
+// and its labels with their values while %IX0.0 is off. The blocks of "second" watch
+// no item: its diagram animates nothing.
+struct AnimatedSheet {
+  const char* name;
+  std::vector<std::string> items;
+  std::vector<std::string> labels;
+};
+const AnimatedSheet kLadderAnimated{"ladder", {"INPUT.STATE", "TON.ET", "OUTPUT.STATE"}, {"T1 T#0MS"}};
+const AnimatedSheet kSecondAnimated{"second", {}, {}};
+
+// The live components of the sheet.
+std::set<const void*> LiveComponents(SchemaEditor& sheet) {
+  std::set<const void*> components;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    if (dynamic_cast<const SchemaComponent*>(item->object) != nullptr) components.insert(item->object);
+  }
+  return components;
+}
+
+class FrameDebugDiagramTest : public ::testing::Test, protected qztest::FrameFixture {
+ protected:
+  ~FrameDebugDiagramTest() override {
+    const platform::MessageHandler fixture =
+        platform::SetMessageHandler([](const std::string&, const std::string&, platform::MessageButtons,
+                                       platform::MessageIcon) { return int{platform::kAnswerNo}; });
+    frame_->FindAction(kCmdCloseWorkspace)->trigger();
+    platform::SetMessageHandler(fixture);
+    StopLiveControlThread();
+    PLCControl_Disconnect();
+    SetPlcRequestLayer(nullptr);
+    RunningProcessMask_Set(0);
+  }
+
+  // The link program started and named in the port settings; the two-sheet workspace
+  // written with the frame's library and opened; F10 and the run with its debug
+  // diagram on "ladder", animated.
+  void RunTheTwoSheets() {
+    ASSERT_TRUE(initialised_);
+    ASSERT_NE(controller_.Port(), 0) << controller_.FirstLine();
+    UseLinkController(controller_.Port());
+    const std::string folder = folder_.path() + "plant";
+    ASSERT_TRUE(SampleProjects::WriteProject(*GetSymbolLibrary(), folder, "plant", {kLadder, kSecond}, kScript));
+    ASSERT_TRUE(frame_->OpenWorkspace(folder + "/plant.qzw"));
+    ASSERT_NO_FATAL_FAILURE(Run());
+    ASSERT_EQ(Bar().SheetSelector().count(), 2);
+    EXPECT_EQ(Bar().SheetSelector().itemText(0).toStdString(), "ladder");
+    EXPECT_EQ(Bar().SheetSelector().itemText(1).toStdString(), "second");
+  }
+  // F10: built, downloaded and run, the debug diagram on the first sheet, animated.
+  void Run() {
+    Keys(Qt::Key_F10);
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return GetPLCStatus().IsRunning() && frame_->GetDebugDocument() != nullptr; }))
+        << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return Animates(kLadderAnimated); })) << Shown();
+  }
+  // Keys typed into the frame's window: its shortcuts take theirs first.
+  void Keys(Qt::Key key) {
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+    QTest::keyClick(frame_->windowHandle(), key);
+  }
+  SchemaEditorFrame& DebugFrame() const {
+    return *static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
+  }
+  SchemaDebugBar& Bar() const { return *DebugFrame().GetDebugBar(); }
+  // The workspace item id of the sheet the debug bar lists by that name (0: none).
+  uint16_t SheetId(const char* name) const {
+    const ide::kQC_ComboBox& list = Bar().SheetSelector();
+    const int index = list.findText(name);
+    return index < 0 ? 0 : static_cast<uint16_t>(list.itemData(index).toInt());
+  }
+  // The sheet chosen in the debug bar's list as a user chooses it: a click on the list
+  // where the screen shows it, then one on the sheet's entry in the list that drops
+  // down; true once the debug diagram shows that sheet.
+  bool ChooseSheet(const char* name) {
+    ide::kQC_ComboBox& list = Bar().SheetSelector();
+    const int index = list.findText(name);
+    if (index < 0 || !ClickControl(&list)) return false;
+    if (!PumpUntil([] { return QApplication::activePopupWidget() != nullptr; })) return false;
+    QAbstractItemView* entries = list.view();
+    if (!ClickControl(entries->viewport(), entries->visualRect(list.model()->index(index, 0)).center())) return false;
+    const uint16_t id = SheetId(name);
+    return PumpUntil([&] { return frame_->GetDebugDocument()->GetDocumentId() == id; });
+  }
+  // What the two parts of the watch information link that no open sheet holds.
+  std::vector<std::string> StaleLinks() const {
+    std::set<const void*> live;
+    for (QZ3BaseDoc* document : frame_->GetDocuments()) {
+      if (auto* sheet = dynamic_cast<SchemaEditorDoc*>(document)) live.merge(LiveComponents(*sheet->GetSheet()));
+    }
+    std::vector<std::string> stale;
+    for (const int part : {0, 1}) {
+      WatchManager& manager = GetWatchInfoManager().GetPart(part);
+      const auto lock = manager.LockEntries();
+      const WatchEntryList& entries = manager.GetEntries();
+      for (int i = 0; i < entries.GetCount(); ++i) {
+        const WatchEntry& entry = *entries.Get(i);
+        if (entry.component != nullptr && live.count(entry.component) == 0)
+          stale.push_back(std::string(part ? "animated " : "watched ") + NameOf(entry) + " of sheet " +
+                          std::to_string(entry.sheet));
+      }
+    }
+    return stale;
+  }
+  static std::string NameOf(const WatchEntry& entry) {
+    return std::string(entry.componentName.GetSafeString()) + "." + entry.itemName.GetSafeString();
+  }
+  // The items the debug diagram animates, each "<symbol>.<item>", and what is amiss
+  // with it: another sheet's, without a live component of the diagram, and (when
+  // `values`) without its value from the controller.
+  std::vector<std::string> AnimatedItems(bool values) const {
+    SchemaEditorDoc* debug = frame_->GetDebugDocument();
+    const std::set<const void*> live = LiveComponents(*debug->GetSheet());
+    WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
+    const auto lock = animation.LockEntries();
+    const WatchEntryList& entries = animation.GetEntries();
+    std::vector<std::string> items;
+    for (int i = 0; i < entries.GetCount(); ++i) {
+      const WatchEntry& entry = *entries.Get(i);
+      std::string item = NameOf(entry);
+      if (entry.sheet != debug->GetDocumentId()) item += " of another sheet";
+      if (live.count(entry.component) == 0) item += " without its component";
+      if (values && (entry.flags & WATCHENTRY_SHOWN) == 0) item += " without its value";
+      items.push_back(item);
+    }
+    return items;
+  }
+  // The value labels the debug diagram shows now, each "<reference> <text>".
+  std::vector<std::string> Labels() const {
+    const std::vector<uint8_t> packet = GetWatchInfoManager().AnimationPacket();
+    const uint32_t format = static_cast<uint32_t>(GetEnvironmentBlock().debug_win_num_fmt);
+    std::vector<std::string> labels;
+    for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot()) {
+      if (item.component == nullptr || item.field == nullptr) continue;
+      std::string text;
+      SchemaAnimation::BuildValueLabel(text, item, item.field->dataType, packet, format);
+      labels.push_back(std::string(item.component->reference.GetSafeString()) + " " + text);
+    }
+    return labels;
+  }
+  // The debug diagram shows the sheet, animated: its items have their values and
+  // its labels show them.
+  bool Animates(const AnimatedSheet& sheet) const {
+    SchemaEditorDoc* debug = frame_->GetDebugDocument();
+    return debug != nullptr && debug->GetDocumentId() == SheetId(sheet.name) &&
+           GetWatchInfoManager().GetAnimationManager().GetActive() == 1 && AnimatedItems(true) == sheet.items &&
+           Labels() == sheet.labels;
+  }
+  std::string Shown() const {
+    if (frame_->GetDebugDocument() == nullptr) return "no debug diagram";
+    return ::testing::PrintToString(AnimatedItems(true)) + ::testing::PrintToString(Labels()) +
+           ::testing::PrintToString(StaleLinks());
+  }
+
+  LinkControllerChild controller_{PLCSIM_LINK, {"--udp", "127.0.0.1:0"}};
+};
+
+TEST_F(FrameDebugDiagramTest, TheSheetListSwitchesTheRunningDiagramBackAndForth) {
+  ASSERT_NO_FATAL_FAILURE(RunTheTwoSheets());
+  for (int round = 0; round < kRounds; ++round) {
+    for (const AnimatedSheet* sheet : {&kSecondAnimated, &kLadderAnimated}) {
+      SCOPED_TRACE(std::string(sheet->name) + " in round " + std::to_string(round));
+      ASSERT_TRUE(ChooseSheet(sheet->name));
+      EXPECT_EQ(AnimatedItems(false), sheet->items) << "as the diagram changed";
+      EXPECT_EQ(StaleLinks(), std::vector<std::string>{});
+      EXPECT_TRUE(PumpFor(kControllerMs, [&] { return Animates(*sheet); })) << Shown();
+    }
+  }
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The running diagram left by F10 again (from "second": the diagram on "ladder"), by
+// F8 (no diagram), by the close button of its tab and by another workspace opened,
+// each from "ladder" chosen back from "second".
+TEST_F(FrameDebugDiagramTest, TheRunningDiagramLeavesItsSheetByF10F8ItsTabAndAnotherWorkspace) {
+  ASSERT_NO_FATAL_FAILURE(RunTheTwoSheets());
+  const auto leave = [&](const char* how, const AnimatedSheet& from, const std::function<void()>& user) {
+    SCOPED_TRACE(how);
+    if (frame_->GetDebugDocument() == nullptr) {
+      ASSERT_NO_FATAL_FAILURE(Run());
+    }
+    for (const AnimatedSheet* sheet : {&kSecondAnimated, &from}) {
+      ASSERT_TRUE(ChooseSheet(sheet->name));
+      ASSERT_TRUE(PumpFor(kControllerMs, [&] { return Animates(*sheet); })) << Shown();
+    }
+    user();
+    EXPECT_EQ(StaleLinks(), std::vector<std::string>{});
+  };
+  leave("F10", kSecondAnimated, [&] {
+    Keys(Qt::Key_F10);
+    EXPECT_TRUE(PumpFor(kBuildMs, [&] { return Animates(kLadderAnimated); })) << Shown();
+  });
+  leave("F8", kLadderAnimated, [&] {
+    Keys(Qt::Key_F8);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return frame_->GetDebugDocument() == nullptr; }));
+  });
+  leave("its tab closed", kLadderAnimated, [&] {
+    auto* area = frame_->findChild<QMdiArea*>();
+    auto* tabs = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const int index = static_cast<int>(area->subWindowList().indexOf(&DebugFrame()));
+    QWidget* close = tabs->tabButton(index, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(ClickControl(close));
+    EXPECT_TRUE(PumpUntil([&] { return frame_->GetDebugDocument() == nullptr; }));
+    QTest::qWait(500);  // the controller's values keep coming
+  });
+  leave("another workspace", kLadderAnimated, [&] {
+    const std::string counter = CopySample("counter");
+    ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(counter); });
+    frame_->FindAction(kCmdOpenWorkspace)->trigger();
+    EXPECT_EQ(GetWorkspaceState().GetProjectFile().GetSafeString(), counter);
+    EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
+  });
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+}  // namespace
