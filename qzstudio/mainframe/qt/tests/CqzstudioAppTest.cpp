@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSettings>
+#include <QSysInfo>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -196,6 +200,49 @@ TEST_F(CqzstudioAppTest, AWorkspaceOpenedAtTheStartIsOfferedAfterARestart) {
   EXPECT_EQ(entry->text().toStdString(), "&1 " + workspace);
   EXPECT_FALSE(restarted.GetFrame()->FindAction(kCmdRecentFile2)->isVisible());
   restarted.ExitInstance();
+}
+
+// A start killed at the wrong moment leaves the settings store's lock empty (made, its
+// owner not yet written in it) or naming a process that has ended. The store would wait
+// for such a lock until it is 30 s old; the next start takes it at once, and the recent
+// workspaces still read and write.
+TEST_F(CqzstudioAppTest, AnAbandonedSettingsLockHoldsNoStart) {
+  // Far above a start's time even on a loaded machine, far below the store's 30 s.
+  constexpr qint64 kStartBoundMs = 10000;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string store = tree_.path() + "settings/Veltrona Research/qzstudio.ini";
+  const std::string earlier = tree_.path() + "earlier/earlier.qzw";
+  const std::string later = tree_.path() + "later/later.qzw";
+  const struct {
+    const char* name;
+    std::string text;
+  } locks[] = {{"empty", ""},
+               {"naming a process that ended",
+                std::to_string(ended) + "\nqzstudio\n" + QSysInfo::machineHostName().toStdString() + "\n"}};
+  CqzstudioApp::NameApplication();
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  for (const auto& lock : locks) {
+    SCOPED_TRACE(lock.name);
+    QSettings().setValue("Recent File List/File1", QString::fromStdString(earlier));
+    qztest::WriteWholeFile(store + ".lock", lock.text);
+    // The last frame shut the dispatcher down, as a program's end does.
+    if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
+    CqzstudioApp app;
+    app.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
+    QElapsedTimer started;
+    started.start();
+    ASSERT_TRUE(app.InitInstance(Picturing(), tree_.path()));
+    EXPECT_LT(started.elapsed(), kStartBoundMs);
+    EXPECT_EQ(app.GetFrame()->RecentFiles().Files(), std::vector<std::string>{earlier});
+    app.GetFrame()->AddRecentFile(later);
+    EXPECT_EQ(QSettings().value("Recent File List/File2").toString().toStdString(), earlier);
+    EXPECT_EQ(QSettings().value("Recent File List/File1").toString().toStdString(), later);
+    app.ExitInstance();
+    EXPECT_FALSE(std::filesystem::exists(store + ".lock"));
+  }
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {
