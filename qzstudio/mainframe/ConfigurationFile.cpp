@@ -102,6 +102,7 @@ int32_t ConfigurationFile::Read(XMLManager& xml, const std::string& defaultPath,
   if (ReadDefault(defaults, defaultPath, dataFolder)) IDEConfiguration::TakeMissingFrom(xml, defaults);
   defaults.Close();
   configuration_.LoadAll(xml, programFolder.c_str(), dataFolder.c_str());
+  configuration_.MakeUserFolders();
   layout_.ReadDockingSection(xml);
   xml.Close();
   return 1;

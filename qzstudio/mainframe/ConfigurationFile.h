@@ -30,13 +30,12 @@ class ConfigurationFile {
   // made. True when `path` is there afterwards; the data folder is only read.
   static bool MakeUserFile(const std::string& path, const std::string& defaultPath, const std::string& dataFolder);
 
-  // Reads `path` into the configuration; `defaultPath` is the default file of the data
-  // folder. A section that `path` lacks, and a folder that it lacks or leaves empty,
-  // come from the default. A file that cannot be opened shows a message box; one that
-  // does not parse or is no config.xml shows another, and is kept as "<path>.bad"
-  // and made again from the default as at the first start, which a line in the build
-  // tab, the diagnostic log and stderr tells. 1 when settings were read, else 0 with
-  // every setting left as it was.
+  // Reads `path` into the configuration and makes the per-user folders it names;
+  // `defaultPath` is the default file of the data folder. A section that `path` lacks,
+  // and a folder that it lacks or leaves empty, come from the default. A file that cannot be opened shows a message
+  // box; one that does not parse or is no config.xml shows another, and is kept as "<path>.bad" and made again from the
+  // default as at the first start, which a line in the build tab, the diagnostic log and stderr tells. 1 when settings
+  // were read, else 0 with every setting left as it was.
   int32_t Load(const std::string& path, const std::string& defaultPath, const std::string& programFolder,
                const std::string& dataFolder);
 
@@ -54,7 +53,8 @@ class ConfigurationFile {
   // The damaged `path` kept aside and made again from the default, then read.
   int32_t Restore(const std::string& path, const std::string& defaultPath, const std::string& programFolder,
                   const std::string& dataFolder);
-  // The document (a config.xml), filled from the default, into the configuration; 1.
+  // The document (a config.xml), filled from the default, into the configuration, and
+  // the per-user folders it names made (the log's among them); 1.
   int32_t Read(XMLManager& xml, const std::string& defaultPath, const std::string& programFolder,
                const std::string& dataFolder);
   void OpenExisting(XMLManager& xml, const std::string& path);

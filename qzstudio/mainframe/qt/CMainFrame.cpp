@@ -815,7 +815,6 @@ int CMainFrame::LoadXmlConfiguration() {
   const int loaded = configurationFile_.Load(own ? path : defaults, defaults, GetProgramFolder().GetSafeString(),
                                              GetDataFolder().GetSafeString());
   IDEConfiguration& configuration = GetIDEConfiguration();
-  configuration.MakeUserFolders();
   const UserCopies copies = UserCopies::ForThisUser();
   for (kQC_String* folder : {&configuration.ideOptions.folder_lastprojectdir, &configuration.directories.project}) {
     const std::string copy = copies.Open(folder->GetSafeString());

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSysInfo>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +23,7 @@
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
 #include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/mainframe/tests/DamagedConfigurations.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/ScopedEnvironment.h"
@@ -131,6 +133,33 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
   EXPECT_NE(qztest::ReadWholeFile(own).find("<dockingset"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(tree_.path() + "user/state/qzstudio"));
   EXPECT_TRUE(std::filesystem::is_directory(tree_.path() + "user/cache/qzstudio/tmp"));
+}
+
+// A start on a user's config.xml that does not read keeps it aside and says so in the
+// Output pane, in the diagnostic log (in the folder the restored settings name, made
+// for it) and on stderr.
+TEST_F(CqzstudioAppTest, AStartOnADamagedSettingsFileSaysWhatItDid) {
+  const UserFoldersOfATest user(tree_.path());
+  CopyTheBuildsDataFolder(tree_.path(), app_);
+  const std::string own = tree_.path() + "user/config/qzstudio/config.xml";
+  std::filesystem::create_directories(tree_.path() + "user/config/qzstudio");
+  qztest::WriteWholeFile(own, "<XML_kQ_Tarvex><configuration><ide>");
+  const std::string line = qztest::RestoredLine(own);
+  testing::internal::CaptureStderr();
+  const bool started = app_.InitInstance(Picturing(), tree_.path());
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: THE FILE \"Tarvex_ARM\" WAS NOT LOADED DUE CONTENT ERRORS"});
+  EXPECT_NE(told.find("qzstudio: " + line + "\n"), std::string::npos) << told;
+  COutputWnd* output = app_.GetFrame()->GetOutputPane();
+  output->PumpMessages();
+  kQC_OutputWindow& build = output->BuildWindow();
+  std::vector<std::string> lines;
+  for (int i = 0; i < build.Model().GetLineCount(); ++i) lines.push_back(build.GetLine(i)->text);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1);
+  const std::string log = qztest::ReadWholeFile(tree_.path() + "user/state/qzstudio/corelog.txt");
+  EXPECT_NE(log.find("LOG: Msg=<" + line + ">"), std::string::npos) << log;
+  app_.ExitInstance();
 }
 
 // A sample of the data folder named on the command line opens from the user's own
