@@ -1,8 +1,8 @@
 // config.xml, the IDE's settings file: each user has his own in his settings folder,
-// made from the default of the data folder at his first start; read once while the
-// main frame is created, written in full when the IDE closes and in part whenever a
-// command changes settings. Its only way in and out is the configuration object's
-// section loaders and savers through an XMLManager.
+// made from the default of the data folder at his first start (and again when it is
+// found damaged); read once while the main frame is created, written in full when the
+// IDE closes and in part whenever a command changes settings. Its only way in and out
+// is the configuration object's section loaders and savers through an XMLManager.
 #pragma once
 
 #include <cstdint>
@@ -32,18 +32,20 @@ class ConfigurationFile {
 
   // Reads `path` into the configuration and makes the per-user folders it names;
   // `defaultPath` is the default file of the data folder. A section that `path` lacks,
-  // and a folder that it lacks or leaves empty, come from the default. A file that cannot be opened shows a message
-  // box; one that does not parse or is no config.xml shows another, and is kept as "<path>.bad" and made again from the
-  // default as at the first start, which a line in the build tab, the diagnostic log and stderr tells. 1 when settings
-  // were read, else 0 with every setting left as it was.
+  // and a folder that it lacks or leaves empty, come from the default. A file that
+  // cannot be opened shows a message box; one that does not parse or is no config.xml
+  // shows another, and is kept as "<path>.bad" and made again from the default as at
+  // the first start, which a line in the build tab, the diagnostic log and on stderr
+  // tells. 1 when settings were read, else 0 with every setting left as it was.
   int32_t Load(const std::string& path, const std::string& defaultPath, const std::string& programFolder,
                const std::string& dataFolder);
 
   // Writes `path` (through a temporary file beside it): flag 1 every section, 0 the
   // modified ones; always the docking set captured just before. What the existing
   // file holds and no saver writes stays. A file that does not parse or is no
-  // config.xml is first kept as "<path>.bad". A write that fails leaves the old file, writes an error line to
-  // the build tab and shows a message box. Answers 0 either way, 1 only in `written`.
+  // config.xml is first kept as "<path>.bad". A write that fails leaves the old file,
+  // writes an error line to the build tab and shows a message box. Answers 0 either
+  // way, 1 only in `written`.
   int32_t Save(const std::string& path, int32_t flag, bool* written = nullptr);
 
  private:
