@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -94,8 +95,19 @@ void LoadFolders(XMLManager& xml, const std::vector<FolderKey>& keys, const kQC_
   }
 }
 
-void SaveFolders(XMLManager& xml, const std::vector<FolderKey>& keys) {
-  for (const FolderKey& key : keys) xml.WriteString(key.element, "path", key.field->GetSafeString());
+// The paths the current section holds for the keys ("" for a missing one).
+std::vector<std::string> StoredFolders(XMLManager& xml, const std::vector<FolderKey>& keys) {
+  std::vector<std::string> stored;
+  for (const FolderKey& key : keys) stored.emplace_back(xml.ReadString(key.element, "path", ""));
+  return stored;
+}
+
+// Writes each folder; one the configuration does not know keeps the path `stored` gives it.
+void SaveFolders(XMLManager& xml, const std::vector<FolderKey>& keys, const std::vector<std::string>& stored) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const char* folder = keys[i].field->GetSafeString();
+    xml.WriteString(keys[i].element, "path", *folder != 0 ? folder : stored[i].c_str());
+  }
 }
 
 bool EndsWithSeparator(const char* folder) {
@@ -110,8 +122,14 @@ bool Open(XMLManager& xml, const ConfigSectionPaths& paths) {
   return xml.GetSection() != nullptr;
 }
 
-// As Open, then replaces the element by an empty one placed first.
-bool OpenEmpty(XMLManager& xml, const ConfigSectionPaths& paths) { return Open(xml, paths) && xml.ClearSection() != 0; }
+// As Open, then replaces the element by an empty one placed first; the folder paths
+// it held for `folders` in `stored`.
+bool OpenEmpty(XMLManager& xml, const ConfigSectionPaths& paths, const std::vector<FolderKey>& folders,
+               std::vector<std::string>& stored) {
+  if (!Open(xml, paths)) return false;
+  stored = StoredFolders(xml, folders);
+  return xml.ClearSection() != 0;
+}
 
 // The keys of a section that is read and rewritten whole.
 struct SectionKeys {
@@ -130,8 +148,9 @@ int32_t LoadWholeSection(XMLManager& xml, const ConfigSectionPaths& paths, const
 // Empties the section element, writes the keys and clears the modified flag.
 int32_t RewriteSection(ConfigSection& section, XMLManager& xml, const ConfigSectionPaths& paths,
                        const SectionKeys& keys) {
-  if (!OpenEmpty(xml, paths)) return 0;
-  SaveFolders(xml, keys.folders);
+  std::vector<std::string> stored;
+  if (!OpenEmpty(xml, paths, keys.folders, stored)) return 0;
+  SaveFolders(xml, keys.folders, stored);
   SaveNumbers(xml, keys.numbers);
   section.SetModified(0);
   return 1;
@@ -279,9 +298,11 @@ int32_t IdeOptionsSection::Load(XMLManager& xml, const kQC_String& programFolder
 }
 
 int32_t IdeOptionsSection::Save(XMLManager& xml) {
-  if (!OpenEmpty(xml, kMisc)) return 0;
+  const std::vector<FolderKey> folders = MiscFolders(*this);
+  std::vector<std::string> stored;
+  if (!OpenEmpty(xml, kMisc, folders, stored)) return 0;
   xml.WriteString("active_target", "value", active_target.GetSafeString());
-  SaveFolders(xml, MiscFolders(*this));
+  SaveFolders(xml, folders, stored);
   SaveNumbers(xml, MiscNumbers(*this));
   xml.WriteInt("complibrary", "load_under_dev", load_under_dev);
   if (!Open(xml, kColors)) return 0;
@@ -407,6 +428,33 @@ int32_t IDEConfiguration::ResetUserFolders(XMLManager& xml, const char* dataFold
     }
   }
   return reset;
+}
+
+int32_t IDEConfiguration::TakeMissingFrom(XMLManager& xml, XMLManager& defaults) {
+  int32_t taken = 0;
+  for (const ConfigSectionPaths& paths :
+       {kMisc, kDocking, kColors, kSheet, kPrinter, kDebug, kDirectories, kComm, kModbus}) {
+    const std::unique_ptr<CXmlNodeWrapper> own(xml.GetNodeAtPath(paths.inConfig));
+    const std::unique_ptr<CXmlNodeWrapper> given(defaults.GetNodeAtPath(paths.inConfig));
+    if (own != nullptr || given == nullptr || !Open(xml, paths)) continue;
+    taken += xml.GetSection()->AppendCopiesOf(given->GetNodePointer());
+  }
+  IdeOptionsSection options;
+  DirectoriesSection folders;
+  const std::pair<ConfigSectionPaths, std::vector<FolderKey>> sections[] = {{kMisc, MiscFolders(options)},
+                                                                            {kDirectories, DirectoryFolders(folders)}};
+  for (const auto& [paths, keys] : sections) {
+    if (!Open(defaults, paths)) continue;
+    const std::vector<std::string> given = StoredFolders(defaults, keys);
+    if (!Open(xml, paths)) continue;
+    const std::vector<std::string> own = StoredFolders(xml, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (!own[i].empty() || given[i].empty()) continue;
+      xml.WriteString(keys[i].element, "path", given[i].c_str());
+      ++taken;
+    }
+  }
+  return taken;
 }
 
 int32_t IDEConfiguration::MakeUserFolders() {

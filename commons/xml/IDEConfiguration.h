@@ -196,6 +196,11 @@ class IDEConfiguration {
   // the files of older builds do: each of them becomes "{default}", the user's own
   // place (UserFolders). The count changed.
   static int32_t ResetUserFolders(XMLManager& xml, const char* dataFolder);
+  // Fills the user's document `xml` from the default document `defaults` (both in the
+  // config.xml form of the paths): each section element the user's lacks is copied
+  // whole, and each folder entry of the folder sections that it lacks or leaves empty
+  // takes the default's path. The count of sections and folders taken.
+  static int32_t TakeMissingFrom(XMLManager& xml, XMLManager& defaults);
   // Makes the per-user folders the configuration names (with the folders above them);
   // the count of those that could not be made.
   int32_t MakeUserFolders();

@@ -173,6 +173,13 @@ XmlNode CXmlNodeWrapper::InsertElementAfter(XmlNode reference, const char* name)
   return node_.insert_child_after(ToUtf8(name).c_str(), reference);
 }
 
+int CXmlNodeWrapper::AppendCopiesOf(XmlNode source) {
+  if (node_.type() != pugi::node_element || !source) return 0;
+  for (const pugi::xml_attribute attribute : source.attributes()) node_.append_copy(attribute);
+  for (const XmlNode child : source.children()) node_.append_copy(child);
+  return 1;
+}
+
 int CXmlNodeWrapper::RemoveChild(XmlNode child, const XmlRemovalNotice& notice) {
   if (!node_ || !child || child.parent() != node_) return 0;
   if (notice) notice(child);

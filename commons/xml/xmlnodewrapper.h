@@ -53,6 +53,9 @@ class CXmlNodeWrapper {
   XmlNode InsertElementAt(int32_t index, const char* name);
   // New element right after `reference` (a child of this node); null as above.
   XmlNode InsertElementAfter(XmlNode reference, const char* name);
+  // Appends copies of the attributes and children of `source` (of any document) to
+  // this element; 1, or 0 when this node is not an element or there is no source.
+  int AppendCopiesOf(XmlNode source);
   // Removes a child of this node; 1, or 0 when it is not a child.
   int RemoveChild(XmlNode child, const XmlRemovalNotice& notice = {});
   // Removes every node the expression selects, each from its own parent. A node

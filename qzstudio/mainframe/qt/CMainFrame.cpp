@@ -819,7 +819,8 @@ void CMainFrame::ShowStartupSplash() {
 
 // ------------------------------------------------------------------ configuration
 
-// The user's config.xml, made from the data folder's default at his first start; when
+// The user's config.xml, made from the data folder's default at his first start, and
+// again when it is damaged; a section or folder it lacks comes from the default. When
 // it cannot be made, the session starts from the default (and says so when it saves).
 // The folders the file choosers and new workspaces start in are the user's own: one
 // named inside the data folder (the default's samples) becomes the user's copy of it,
@@ -828,10 +829,9 @@ int CMainFrame::LoadXmlConfiguration() {
   const std::string path = GetIdeConfigurationFileName().GetSafeString();
   const std::string defaults = GetDefaultConfigurationFileName();
   const bool own = ConfigurationFile::MakeUserFile(path, defaults, GetDataFolder().GetSafeString());
-  const int loaded = configurationFile_.Load(own ? path : defaults, GetProgramFolder().GetSafeString(),
+  const int loaded = configurationFile_.Load(own ? path : defaults, defaults, GetProgramFolder().GetSafeString(),
                                              GetDataFolder().GetSafeString());
   IDEConfiguration& configuration = GetIDEConfiguration();
-  configuration.MakeUserFolders();
   const UserCopies copies = UserCopies::ForThisUser();
   for (kQC_String* folder : {&configuration.ideOptions.folder_lastprojectdir, &configuration.directories.project}) {
     const std::string copy = copies.Open(folder->GetSafeString());

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QScreen>
 #include <QSettings>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
+#include "platform/Process.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtUiEvents.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -79,6 +81,15 @@ void CqzstudioApp::InstallHooks() {
 
 void CqzstudioApp::InstallDiagnosticLog() { InstallDiagnostics(); }
 void CqzstudioApp::InstallOnlineControl() { InstallPLCControlLayer(); }
+
+void CqzstudioApp::RemoveAbandonedSettingsLock() {
+  QLockFile lock(QSettings().fileName() + ".lock");
+  qint64 owner = 0;
+  QString host;
+  QString program;
+  if (lock.getLockInfo(&owner, &host, &program) && platform::ProcessExists(static_cast<uint32_t>(owner))) return;
+  lock.removeStaleLockFile();
+}
 
 void CqzstudioApp::RegisterTemplates() {
   for (int slot = 0; slot < kTemplateSlots; ++slot) templates_[slot] = kTemplates[slot];
@@ -157,6 +168,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
   splash_ = ShowSplash();
   NameApplication();
   QSettings::setDefaultFormat(QSettings::IniFormat);
+  RemoveAbandonedSettingsLock();
   RegisterTemplates();
   if (LocateRootFile(executableFolder) == 0) {
     // The search has told the user in a box; a run without a screen has it on stderr already.

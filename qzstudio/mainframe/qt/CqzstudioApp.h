@@ -68,6 +68,10 @@ class CqzstudioApp {
   static void InstallDiagnosticLog();
   // The online control's request layer over the controller link.
   static void InstallOnlineControl();
+  // The settings store's lock file that a killed start left: empty (killed between
+  // making it and naming its owner in it) or naming a process that has ended. The
+  // store would wait for it until it is 30 s old; it is removed before the store is used.
+  static void RemoveAbandonedSettingsLock();
   void RegisterTemplates();
   int LocateRootFile(const std::string& executableFolder);
   bool ProcessShellCommand(const ShellCommandLine& line);

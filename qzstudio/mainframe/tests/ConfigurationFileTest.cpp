@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <pugixml.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/UserFolders.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "platform/File.h"
@@ -13,6 +15,7 @@
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
+#include "qzstudio/mainframe/tests/DamagedConfigurations.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/RunWithoutRoot.h"
 #include "testsupport/TempFile.h"
@@ -63,7 +66,7 @@ class ConfigurationFileTest : public ::testing::Test {
     platform::SetMessageHandler(previous_);
   }
 
-  int32_t Load() { return file_.Load(path_, folder_.path(), folder_.path()); }
+  int32_t Load() { return file_.Load(path_, defaults_, folder_.path(), folder_.path()); }
   pugi::xml_document Saved() const {
     pugi::xml_document doc;
     doc.load_file(path_.c_str());
@@ -78,6 +81,8 @@ class ConfigurationFileTest : public ::testing::Test {
   DockingLayout layout_;
   ConfigurationFile file_;
   std::string path_;
+  // The data folder's default; none unless a test writes it.
+  std::string defaults_ = folder_.path() + "defaults.xml";
   int captures_ = 0;
   std::vector<std::string> shown_;
   BuildTab buildTab_;
@@ -131,7 +136,7 @@ TEST_F(ConfigurationFileTest, NoUsersFileWithoutADefaultOrAPlace) {
   EXPECT_FALSE(ConfigurationFile::MakeUserFile(path_ + "/own/config.xml", path_, folder_.path()));
 }
 
-TEST_F(ConfigurationFileTest, ADamagedFileShowsTheOtherBoxAndIsKeptAsBadAtTheNextSave) {
+TEST_F(ConfigurationFileTest, ADamagedFileWithoutADefaultShowsTheOtherBoxAndIsKeptAsBad) {
   qztest::WriteWholeFile(path_, "<XML_kQ_Tarvex><configuration>");
   EXPECT_EQ(Load(), 0);
   EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: THE FILE \"Tarvex_ARM\" WAS NOT LOADED DUE CONTENT ERRORS"});
@@ -140,6 +145,72 @@ TEST_F(ConfigurationFileTest, ADamagedFileShowsTheOtherBoxAndIsKeptAsBadAtTheNex
   const pugi::xml_document saved = Saved();
   EXPECT_EQ(saved.select_nodes("//docking/dockingset[@id='1']/toolbars/toolbar").size(), 4u);
   EXPECT_FALSE(saved.select_node("//directories/project").node().empty());
+}
+
+// The data folder's default, as the user's file is at his first start.
+constexpr const char* kDefaults =
+    "<?xml version=\"1.0\"?>\n"
+    "<XML_kQ_Tarvex><configuration>"
+    "<ide><misc><folder_lastprojectdir path=\"/data/samples/\"/><folder_log path=\"{default}\"/></misc>"
+    "<docking/><colors/><sheet/><printer/><debug/><comm/></ide>"
+    "<directories><appdata path=\"/data/targets/Kestrel/\"/><slifiles path=\"/data/\"/>"
+    "<project path=\"/data/samples/\"/></directories>"
+    "<modbus/></configuration></XML_kQ_Tarvex>\n";
+
+// A damaged file gives way to the default at its start, and the next start finds the
+// default's folders (the symbol libraries, the boards, the projects) in the file the
+// first one saved, with nothing more to say.
+TEST_F(ConfigurationFileTest, ADamagedFileGivesWayToTheDefaultAtThisStartAndTheNext) {
+  qztest::WriteWholeFile(defaults_, kDefaults);
+  std::vector<std::string> logged;
+  const LogMessageHandler previous =
+      SetLogMessageHandler([&logged](const LogMessageReport& report) { logged.emplace_back(report.text); });
+  for (const qztest::ConfigurationDamage& damage : qztest::kConfigurationDamages) {
+    SCOPED_TRACE(damage.name);
+    const std::string damaged = damage.make(kDefaults);
+    qztest::WriteWholeFile(path_, damaged);
+    std::remove((path_ + ".bad").c_str());
+    shown_.clear();
+    buildTab_.lines.clear();
+    logged.clear();
+    testing::internal::CaptureStderr();
+    for (int start = 0; start < 2; ++start) {
+      configuration_ = IDEConfiguration();
+      EXPECT_EQ(Load(), 1);
+      EXPECT_EQ(std::string(configuration_.directories.slifiles.GetSafeString()), "/data/");
+      EXPECT_EQ(std::string(configuration_.directories.appdata.GetSafeString()), "/data/targets/Kestrel/");
+      EXPECT_EQ(std::string(configuration_.ideOptions.folder_lastprojectdir.GetSafeString()), "/data/samples/");
+      file_.Save(path_, 1);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string line = qztest::RestoredLine(path_);
+    if (!damage.kept) {
+      EXPECT_TRUE(shown_.empty());
+      EXPECT_FALSE(platform::PathExists(path_ + ".bad"));
+      EXPECT_TRUE(buildTab_.lines.empty());
+      continue;
+    }
+    EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: THE FILE \"Tarvex_ARM\" WAS NOT LOADED DUE CONTENT ERRORS"});
+    EXPECT_EQ(qztest::ReadWholeFile(path_ + ".bad"), damaged);
+    EXPECT_EQ(buildTab_.lines, std::vector<std::string>{"W" + line + "\n"});
+    EXPECT_EQ(logged, std::vector<std::string>{line});
+    EXPECT_EQ(told, "qzstudio: " + line + "\n");
+  }
+  SetLogMessageHandler(previous);
+}
+
+// A folder the session does not know is saved as the file names it, never empty.
+TEST_F(ConfigurationFileTest, ASaveKeepsAKnownFolderThatTheSessionLacks) {
+  qztest::WriteWholeFile(path_, kConfig);
+  ASSERT_EQ(Load(), 1);
+  configuration_.ideOptions.folder_lastprojectdir = "/mine/";
+  file_.Save(path_, 1);
+  configuration_.directories.project = "";
+  configuration_.ideOptions.folder_lastprojectdir = "";
+  file_.Save(path_, 1);
+  const pugi::xml_document saved = Saved();
+  EXPECT_EQ(Attribute(saved, "//directories/project", "path"), "/custom/projects");
+  EXPECT_EQ(Attribute(saved, "//ide/misc/folder_lastprojectdir", "path"), "/mine/");
 }
 
 TEST_F(ConfigurationFileTest, SavingModifiedSectionsLeavesDirectoriesAndCommunicationAsRead) {
@@ -192,23 +263,24 @@ TEST_F(ConfigurationFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(qztest::ReadWholeFile(path_), kConfig);
 }
 
-// Mutated files load or are refused with a box; a loaded one saves into a file that
-// parses and loads again.
+// Mutated files load, filled from the default, or give way to it after a box; a loaded
+// one saves into a file that parses and loads again.
 TEST_F(ConfigurationFileTest, MutatedFilesAreReadSafely) {
+  qztest::WriteWholeFile(defaults_, kDefaults);
   std::mt19937 rng(1430);
   for (int round = 0; round < 150; ++round) {
     qztest::WriteWholeFile(path_, qztest::Mutated(std::string(kConfig), rng, 6));
     shown_.clear();
     IDEConfiguration fresh;
     ConfigurationFile file(fresh, layout_, {});
-    if (file.Load(path_, folder_.path(), folder_.path()) == 0) {
+    if (file.Load(path_, defaults_, folder_.path(), folder_.path()) == 0) {
       EXPECT_EQ(shown_.size(), 1u);
       continue;
     }
     bool written = false;
     file.Save(path_, 1, &written);
     EXPECT_TRUE(written);
-    EXPECT_EQ(file.Load(path_, folder_.path(), folder_.path()), 1);
+    EXPECT_EQ(file.Load(path_, defaults_, folder_.path(), folder_.path()), 1);
   }
 }
 

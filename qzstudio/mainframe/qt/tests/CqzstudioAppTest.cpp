@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSettings>
+#include <QSysInfo>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,6 +23,7 @@
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
 #include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/mainframe/tests/DamagedConfigurations.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/ScopedEnvironment.h"
@@ -129,6 +135,33 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
   EXPECT_TRUE(std::filesystem::is_directory(tree_.path() + "user/cache/qzstudio/tmp"));
 }
 
+// A start on a user's config.xml that does not read keeps it aside and says so in the
+// Output pane, in the diagnostic log (in the folder the restored settings name, made
+// for it) and on stderr.
+TEST_F(CqzstudioAppTest, AStartOnADamagedSettingsFileSaysWhatItDid) {
+  const UserFoldersOfATest user(tree_.path());
+  CopyTheBuildsDataFolder(tree_.path(), app_);
+  const std::string own = tree_.path() + "user/config/qzstudio/config.xml";
+  std::filesystem::create_directories(tree_.path() + "user/config/qzstudio");
+  qztest::WriteWholeFile(own, "<XML_kQ_Tarvex><configuration><ide>");
+  const std::string line = qztest::RestoredLine(own);
+  testing::internal::CaptureStderr();
+  const bool started = app_.InitInstance(Picturing(), tree_.path());
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: THE FILE \"Tarvex_ARM\" WAS NOT LOADED DUE CONTENT ERRORS"});
+  EXPECT_NE(told.find("qzstudio: " + line + "\n"), std::string::npos) << told;
+  COutputWnd* output = app_.GetFrame()->GetOutputPane();
+  output->PumpMessages();
+  kQC_OutputWindow& build = output->BuildWindow();
+  std::vector<std::string> lines;
+  for (int i = 0; i < build.Model().GetLineCount(); ++i) lines.push_back(build.GetLine(i)->text);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1);
+  const std::string log = qztest::ReadWholeFile(tree_.path() + "user/state/qzstudio/corelog.txt");
+  EXPECT_NE(log.find("LOG: Msg=<" + line + ">"), std::string::npos) << log;
+  app_.ExitInstance();
+}
+
 // A sample of the data folder named on the command line opens from the user's own
 // copy in his documents folder, which his first start made of every sample, and the
 // file choosers start there; to its close the session writes nothing into the data
@@ -196,6 +229,49 @@ TEST_F(CqzstudioAppTest, AWorkspaceOpenedAtTheStartIsOfferedAfterARestart) {
   EXPECT_EQ(entry->text().toStdString(), "&1 " + workspace);
   EXPECT_FALSE(restarted.GetFrame()->FindAction(kCmdRecentFile2)->isVisible());
   restarted.ExitInstance();
+}
+
+// A start killed at the wrong moment leaves the settings store's lock empty (made, its
+// owner not yet written in it) or naming a process that has ended. The store would wait
+// for such a lock until it is 30 s old; the next start takes it at once, and the recent
+// workspaces still read and write.
+TEST_F(CqzstudioAppTest, AnAbandonedSettingsLockHoldsNoStart) {
+  // Far above a start's time even on a loaded machine, far below the store's 30 s.
+  constexpr qint64 kStartBoundMs = 10000;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string store = tree_.path() + "settings/Veltrona Research/qzstudio.ini";
+  const std::string earlier = tree_.path() + "earlier/earlier.qzw";
+  const std::string later = tree_.path() + "later/later.qzw";
+  const struct {
+    const char* name;
+    std::string text;
+  } locks[] = {{"empty", ""},
+               {"naming a process that ended",
+                std::to_string(ended) + "\nqzstudio\n" + QSysInfo::machineHostName().toStdString() + "\n"}};
+  CqzstudioApp::NameApplication();
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  for (const auto& lock : locks) {
+    SCOPED_TRACE(lock.name);
+    QSettings().setValue("Recent File List/File1", QString::fromStdString(earlier));
+    qztest::WriteWholeFile(store + ".lock", lock.text);
+    // The last frame shut the dispatcher down, as a program's end does.
+    if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
+    CqzstudioApp app;
+    app.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
+    QElapsedTimer started;
+    started.start();
+    ASSERT_TRUE(app.InitInstance(Picturing(), tree_.path()));
+    EXPECT_LT(started.elapsed(), kStartBoundMs);
+    EXPECT_EQ(app.GetFrame()->RecentFiles().Files(), std::vector<std::string>{earlier});
+    app.GetFrame()->AddRecentFile(later);
+    EXPECT_EQ(QSettings().value("Recent File List/File2").toString().toStdString(), earlier);
+    EXPECT_EQ(QSettings().value("Recent File List/File1").toString().toStdString(), later);
+    app.ExitInstance();
+    EXPECT_FALSE(std::filesystem::exists(store + ".lock"));
+  }
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {

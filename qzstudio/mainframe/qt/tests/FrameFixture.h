@@ -7,8 +7,9 @@
 // at 1000 x 760 and through its initialisation, and the trace lines its Output pane
 // drops kept; a sample project of the build copied into the folder (the user's own)
 // and opened; the port settings naming the controller's link program, as a stored
-// config.xml names it. Shared by the frame's widget tests and its real-window
-// programs. The tests reach the frame and its tools through it.
+// config.xml names it. The frame can be closed as the user closes it and started
+// again, as the program's next start. Shared by the frame's widget tests and its
+// real-window programs. The tests reach the frame and its tools through it.
 #pragma once
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 
 #include "commons/os/dispatcher.h"
 #include "commons/streams/clipboard.h"
+#include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/IdeGlobals.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Clipboard.h"
@@ -149,8 +151,6 @@ class FrameFixture {
     CopyTheBuildsDataFolder(data_);
     SetApplicationFolders(folder_.path().c_str(), data_.c_str(), (folder_.path() + "settings/").c_str());
     ForgetEarlierFrames();
-    // The last frame of the process shut the dispatcher down as it went.
-    if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
     // Waits for the workers pump the frame's messages, as the program's do.
     platform::InstallQtUiEventsHook();
     previous_ = platform::SetMessageHandler(
@@ -158,19 +158,10 @@ class FrameFixture {
           shown_.push_back(text);
           return int{platform::kAnswerOk};
         });
-    frame_ = new CMainFrame();
-    created_ = frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), data_});
-    trace_ = std::make_unique<TraceRecorder>(frame_->GetOutputPane());
-    SetOutputWnd(trace_.get());
-    frame_->resize(1000, 760);
-    frame_->show();
-    initialised_ = PumpUntil([this] { return trace_->Count("OnIDEInitComplete\n") == 1; });
+    StartFrame();
   }
   ~FrameFixture() {
-    // The pane takes the Output back and lets it go as it is destroyed, so that a
-    // thread tracing later finds none rather than the recorder about to go.
-    SetOutputWnd(frame_->GetOutputPane());
-    delete frame_;
+    DeleteFrame();
     platform::SetMessageHandler(previous_);
   }
   FrameFixture(const FrameFixture&) = delete;
@@ -190,6 +181,35 @@ class FrameFixture {
     CompilerMessageClear();
   }
 
+  // A frame created on the fixture's folders, shown and through its initialisation, as
+  // the program starts it.
+  void StartFrame() {
+    // The last frame of the process shut the dispatcher down as it went.
+    if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
+    frame_ = new CMainFrame();
+    created_ = frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), data_});
+    trace_ = std::make_unique<TraceRecorder>(frame_->GetOutputPane());
+    SetOutputWnd(trace_.get());
+    frame_->resize(1000, 760);
+    frame_->show();
+    initialised_ = PumpUntil([this] { return trace_->Count("OnIDEInitComplete\n") == 1; });
+  }
+  // The frame closed as the user closes it (the settings saved) and gone; the next
+  // start of the program is StartFrame.
+  void CloseFrame() {
+    frame_->close();
+    DeleteFrame();
+    // The next program starts with the built-in settings.
+    GetIDEConfiguration() = IDEConfiguration();
+  }
+  void DeleteFrame() {
+    if (frame_ == nullptr) return;
+    // The pane takes the Output back and lets it go as it is destroyed, so that a
+    // thread tracing later finds none rather than the recorder about to go.
+    SetOutputWnd(frame_->GetOutputPane());
+    delete frame_;
+    frame_ = nullptr;
+  }
   // The sheet view of a document the frame shows.
   SchemaEditorView& ViewOf(QZ3BaseDoc* document) const {
     return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
@@ -218,11 +238,13 @@ class FrameFixture {
     const sys_seconds stamp = sys_days{year{2026} / 12 / 14} + hours{9} + minutes{30};
     std::filesystem::last_write_time(path, file_clock::from_sys(stamp));
   }
-  // The sample's folder copied into the private folder; its workspace file's path.
+  // The sample's folder copied into the private folder (a file copied before is kept
+  // as it is); its workspace file's path.
   std::string CopySample(const char* name) {
     const std::filesystem::path from = std::filesystem::path(QZ_DATA_DIR) / "samples" / name;
     const std::filesystem::path to = std::filesystem::path(folder_.path()) / name;
-    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     return (to / (std::string(name) + ".qzw")).string();
   }
 
