@@ -117,6 +117,8 @@ LinkFrame LinkDevice::Commit() {
   if (!sim_.Load(hex, error)) return {frames::kDownloadError, 0, 0, {1}};
   program_ = std::move(image);
   address_ = stagedAddress_;
+  stopCause_ = frames::kStopNoCause;
+  ++runId_;
   ++commits_;
   return {frames::kEndAccepted, 0, 0, {}};
 }
@@ -205,13 +207,9 @@ std::vector<Bytes> LinkDevice::HandleText(const std::string& text) {
   };
   switch (command) {
     case 'R':
-      if (HasProgram()) run_ = 'R';
+      if (HasProgram()) StartProgram();
       return {result(HasProgram())};
-    case 'S':
-      run_ = 'S';
-      program_.clear();
-      endAnswer_ = {};
-      return {result(true)};
+    case 'S': EraseProgram(); return {result(true)};
     case 'P': return Handle({frames::kProgramInfo, station, 0, {}});
     case 'D':
       StartDownload(static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16)));
@@ -228,7 +226,7 @@ std::vector<Bytes> LinkDevice::RunStop(const LinkFrame& f) {
   if (!f.data.empty() && f.data[0] == 'R') {
     if (!HasProgram()) return {};
     if (run_ != 'R') rates_.Start(sim_.Bios().CyclesDone(), steady_.Now());
-    run_ = 'R';
+    StartProgram();
   } else {
     run_ = 'S';
   }
@@ -236,10 +234,21 @@ std::vector<Bytes> LinkDevice::RunStop(const LinkFrame& f) {
 }
 
 std::vector<Bytes> LinkDevice::Erase(const LinkFrame& f) {
+  EraseProgram();
+  return {Reply(f.type, f.station, {0})};
+}
+
+void LinkDevice::StartProgram() {
+  if (run_ != 'R') ++runId_;
+  run_ = 'R';
+  stopCause_ = frames::kStopNoCause;
+}
+
+void LinkDevice::EraseProgram() {
   run_ = 'S';
+  stopCause_ = frames::kStopNoCause;
   program_.clear();
   endAnswer_ = {};
-  return {Reply(f.type, f.station, {0})};
 }
 
 std::vector<Bytes> LinkDevice::Start(const LinkFrame& f) {
@@ -248,7 +257,7 @@ std::vector<Bytes> LinkDevice::Start(const LinkFrame& f) {
 }
 
 std::vector<Bytes> LinkDevice::Status(const LinkFrame& f) {
-  return {Reply(f.type, f.station, {static_cast<uint8_t>(run_), 1, 2, 3, 4})};
+  return {Reply(f.type, f.station, {static_cast<uint8_t>(run_), stopCause_, 0, 0, 0})};
 }
 
 std::vector<Bytes> LinkDevice::Info(const LinkFrame& f) {

@@ -256,7 +256,7 @@ class CountingLayer : public PlcRequestLayer {
   int SendDebuggerRequest(PLCStr&) override { return 0; }
   int Connect() override { return connected = true, 0; }
   int Disconnect() override { return 0; }
-  int ReadStatusChar(char& state) override {
+  int ReadStatus(char& state, uint8_t&) override {
     state = 'S';
     if (connected) return ++answered, 0;
     ++unanswerable;
