@@ -92,7 +92,6 @@ class LinkDevice {
     run_ = 'S';
     stopCause_ = cause;
   }
-  uint8_t StopCause() const { return stopCause_; }
   // Names the stored program's run: a start from the stopped state and a committed
   // download each begin a new one, however briefly the board stopped in between.
   uint32_t RunId() const { return runId_; }
