@@ -31,10 +31,14 @@ inline constexpr uint8_t kReadClock = 0xB9;
 inline constexpr uint8_t kWriteTimers = 0xBA;  // a week timer ('C') or the festivities ('E', 'F')
 inline constexpr uint8_t kReadTimers = 0xBB;   // a week timer ('C'), the festivities ('F'), the I/O map ('O')
 inline constexpr uint8_t kCapabilities = 0xDF;
-inline constexpr uint8_t kStatus = 0xE0;
+inline constexpr uint8_t kStatus = 0xE0;  // the run state ('R', 'S'), then status bytes 1 to 4
 inline constexpr uint8_t kCycleStatistics = 0xE1;
 inline constexpr uint8_t kTunnelConnect = 0xEC;
 inline constexpr uint8_t kDebugger = 0xF4;
+
+// Status byte 1 of a stopped controller: why its program stopped.
+inline constexpr uint8_t kStopNoCause = 0;     // none told: a command stopped it, or it never ran
+inline constexpr uint8_t kStopWatchdog = 'W';  // a cycle did not end within the cycle watchdog's limit
 
 // The download, after kStartDownload (or the ASCII family's prologue).
 inline constexpr uint8_t kReady = 0xA0;

@@ -42,7 +42,11 @@ struct CpuCore::AccessHook {
 
 void CpuCore::OnBlock(uc_engine* uc, uint64_t address, uint32_t size, void* self) {
   auto* core = static_cast<CpuCore*>(self);
-  if (!core->budget_.Enter(static_cast<uint32_t>(address), size, &CodeHalfword, core)) uc_emu_stop(uc);
+  if (core->budget_.Enter(static_cast<uint32_t>(address), size, &CodeHalfword, core)) return;
+  // The refused block does not run. For a block translated by an earlier call the PC
+  // register is not brought up to date: the block's address is where the call stands.
+  core->refusedAt_ = static_cast<uint32_t>(address);
+  uc_emu_stop(uc);
 }
 
 uint16_t CpuCore::CodeHalfword(const void* self, uint32_t address) {
@@ -178,7 +182,7 @@ CallOutcome CpuCore::Call(uint32_t entry, const std::vector<uint32_t>& args, uin
                           uint64_t maxInstructions) {
   if (running_) return NestedCall(entry, args, returnTrap, maxInstructions);
   running_ = true;
-  const CallOutcome outcome = Run(entry, args, returnTrap, maxInstructions);
+  const CallOutcome outcome = Run(entry, args, returnTrap, maxInstructions, between_ ? slice_ : 0);
   running_ = false;
   return outcome;
 }
@@ -192,16 +196,18 @@ CallOutcome CpuCore::NestedCall(uint32_t entry, const std::vector<uint32_t>& arg
   uc_context_save(uc_, outer);
   const InstructionBudget::Guard guard = budget_.Current();
   const std::string abortMessage = abortMessage_;
-  const CallOutcome outcome = Run(entry, args, returnTrap, maxInstructions);
+  const bool interrupted = interrupted_;
+  const CallOutcome outcome = Run(entry, args, returnTrap, maxInstructions, 0);
   uc_context_restore(uc_, outer);
   uc_context_free(outer);
   budget_.Resume(guard);
   abortMessage_ = abortMessage;
+  interrupted_ = interrupted;
   return outcome;
 }
 
 CallOutcome CpuCore::Run(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
-                         uint64_t maxInstructions) {
+                         uint64_t maxInstructions, uint64_t slice) {
   static const Reg argRegs[] = {Reg::R0, Reg::R1, Reg::R2, Reg::R3};
   uint32_t sp = Register(Reg::Sp);
   size_t stacked = args.size() > 4 ? args.size() - 4 : 0;
@@ -215,9 +221,19 @@ CallOutcome CpuCore::Run(uint32_t entry, const std::vector<uint32_t>& args, uint
   SetRegister(Reg::Sp, callSp);
   SetRegister(Reg::Lr, returnTrap | 1u);
   abortMessage_.clear();
+  interrupted_ = false;
   budget_.Start(maxInstructions);
+  budget_.Slice(slice);
 
   uc_err err = uc_emu_start(uc_, entry | 1u, returnTrap & ~1u, 0, 0);
+  // Between two slices the host has its turn; the call goes on where it paused.
+  while (err == UC_ERR_OK && abortMessage_.empty() && !interrupted_ && budget_.TakePause()) {
+    const uint32_t pausedAt = refusedAt_;  // a call nested in `between_` refuses blocks of its own
+    interrupted_ = !between_();
+    refusedAt_ = pausedAt;
+    if (interrupted_) break;
+    err = uc_emu_start(uc_, pausedAt | 1u, returnTrap & ~1u, 0, 0);
+  }
   CallOutcome outcome;
   outcome.pc = Register(Reg::Pc);
   outcome.result = Register(Reg::R0);
@@ -227,8 +243,11 @@ CallOutcome CpuCore::Run(uint32_t entry, const std::vector<uint32_t>& args, uint
   } else if (!abortMessage_.empty()) {
     outcome.status = CallOutcome::Fault;
     outcome.message = abortMessage_;
+  } else if (interrupted_) {
+    outcome.status = CallOutcome::Interrupted;
   } else if ((outcome.pc & ~1u) != (returnTrap & ~1u)) {
     outcome.status = CallOutcome::InstructionLimit;
+    outcome.pc = refusedAt_;
   }
   if (outcome.status == CallOutcome::Returned)
     SetRegister(Reg::Sp, Register(Reg::Sp) + static_cast<uint32_t>(4 * stacked));
@@ -237,6 +256,11 @@ CallOutcome CpuCore::Run(uint32_t entry, const std::vector<uint32_t>& args, uint
 
 void CpuCore::Abort(const std::string& message) {
   abortMessage_ = message;
+  uc_emu_stop(uc_);
+}
+
+void CpuCore::Interrupt() {
+  interrupted_ = true;
   uc_emu_stop(uc_);
 }
 

@@ -25,7 +25,8 @@ enum class Reg { R0, R1, R2, R3, R4, R5, R6, R7, R8, R9, R10, R11, R12, Sp, Lr, 
 enum Protection : uint32_t { kRead = 1, kWrite = 2, kExecute = 4, kAll = 7 };
 
 struct CallOutcome {
-  enum Status { Returned, Fault, InstructionLimit };
+  // Interrupted: ended between two slices (CpuCore::SetSlices).
+  enum Status { Returned, Fault, InstructionLimit, Interrupted };
   Status status = Returned;
   uint32_t pc = 0;      // where execution stopped
   uint32_t result = 0;  // r0 when execution stopped
@@ -84,6 +85,13 @@ class CpuCore {
   bool Running() const { return running_; }
   // From inside a hook: the running call's count starts again.
   void RenewInstructionLimit() { budget_.Renew(); }
+  // A call (not one nested in it) runs in slices of `slice` instructions (0: whole):
+  // between two, the emulator stopped, `between` runs; false from it ends the call
+  // (Interrupted).
+  void SetSlices(uint64_t slice, std::function<bool()> between) {
+    slice_ = slice;
+    between_ = std::move(between);
+  }
 
   // The instruction counter, for cost figures: switched on, it counts from 0 every
   // instruction that the calls run (one skipped by its IT condition included);
@@ -93,6 +101,9 @@ class CpuCore {
 
   // Ends a running Call from inside a hook; it reports a fault with `message`.
   void Abort(const std::string& message);
+  // Ends a running Call from inside a hook, none of the program's code run after the
+  // hook; it reports Interrupted.
+  void Interrupt();
 
  private:
   struct AddressHook;
@@ -101,7 +112,8 @@ class CpuCore {
   static void OnBlock(uc_struct* uc, uint64_t address, uint32_t size, void* self);
   static uint16_t CodeHalfword(const void* self, uint32_t address);
   void DropTranslatedCode();
-  CallOutcome Run(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap, uint64_t maxInstructions);
+  CallOutcome Run(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap, uint64_t maxInstructions,
+                  uint64_t slice);
   CallOutcome NestedCall(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
                          uint64_t maxInstructions);
 
@@ -109,6 +121,10 @@ class CpuCore {
   std::string openError_;
   std::string abortMessage_;
   InstructionBudget budget_;
+  uint64_t slice_ = 0;
+  std::function<bool()> between_;
+  uint32_t refusedAt_ = 0;  // the block the budget refused last
+  bool interrupted_ = false;
   std::map<uint32_t, std::unique_ptr<AddressHook>> hooks_;
   std::map<int, std::unique_ptr<AccessHook>> accessHooks_;
   std::vector<std::pair<uint64_t, uint64_t>> codeAreas_;  // executable, [first, end)

@@ -3,9 +3,14 @@
 namespace plcsim {
 
 bool InstructionBudget::Enter(uint32_t address, uint32_t size, HalfwordReader read16, const void* context) {
-  if (!Limited() && !counting_) return true;
+  if (!Limited() && !counting_ && slice_ == 0) return true;
   const uint32_t instructions = Instructions(address, size, read16, context);
   if (Limited() && used_ + instructions > limit_) return false;
+  if (slice_ != 0 && used_ >= pauseAt_) {
+    pauseAt_ = used_ + slice_;
+    paused_ = true;
+    return false;
+  }
   used_ += instructions;
   if (counting_) counted_ += instructions;
   return true;

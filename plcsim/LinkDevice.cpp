@@ -117,6 +117,8 @@ LinkFrame LinkDevice::Commit() {
   if (!sim_.Load(hex, error)) return {frames::kDownloadError, 0, 0, {1}};
   program_ = std::move(image);
   address_ = stagedAddress_;
+  stopCause_ = frames::kStopNoCause;
+  ++runId_;
   ++commits_;
   return {frames::kEndAccepted, 0, 0, {}};
 }
@@ -200,13 +202,9 @@ std::vector<Bytes> LinkDevice::HandleText(const TextCommand& command) {
   };
   switch (code) {
     case 'R':
-      if (HasProgram()) run_ = 'R';
+      if (HasProgram()) StartProgram();
       return {result(HasProgram())};
-    case 'S':
-      run_ = 'S';
-      program_.clear();
-      endAnswer_ = {};
-      return {result(true)};
+    case 'S': EraseProgram(); return {result(true)};
     case 'P': return Handle({frames::kProgramInfo, command.station, 0, {}});
     case 'D': StartDownload(command.address); return {result(true), Reply(frames::kReady, command.station, {})};
     default: return {result(true)};
@@ -221,7 +219,7 @@ std::vector<Bytes> LinkDevice::RunStop(const LinkFrame& f) {
   if (!f.data.empty() && f.data[0] == 'R') {
     if (!HasProgram()) return {};
     if (run_ != 'R') rates_.Start(sim_.Bios().CyclesDone(), steady_.Now());
-    run_ = 'R';
+    StartProgram();
   } else {
     run_ = 'S';
   }
@@ -229,10 +227,21 @@ std::vector<Bytes> LinkDevice::RunStop(const LinkFrame& f) {
 }
 
 std::vector<Bytes> LinkDevice::Erase(const LinkFrame& f) {
+  EraseProgram();
+  return {Reply(f.type, f.station, {0})};
+}
+
+void LinkDevice::StartProgram() {
+  if (run_ != 'R') ++runId_;
+  run_ = 'R';
+  stopCause_ = frames::kStopNoCause;
+}
+
+void LinkDevice::EraseProgram() {
   run_ = 'S';
+  stopCause_ = frames::kStopNoCause;
   program_.clear();
   endAnswer_ = {};
-  return {Reply(f.type, f.station, {0})};
 }
 
 std::vector<Bytes> LinkDevice::Start(const LinkFrame& f) {
@@ -241,7 +250,7 @@ std::vector<Bytes> LinkDevice::Start(const LinkFrame& f) {
 }
 
 std::vector<Bytes> LinkDevice::Status(const LinkFrame& f) {
-  return {Reply(f.type, f.station, {static_cast<uint8_t>(run_), 1, 2, 3, 4})};
+  return {Reply(f.type, f.station, {static_cast<uint8_t>(run_), stopCause_, 0, 0, 0})};
 }
 
 std::vector<Bytes> LinkDevice::Info(const LinkFrame& f) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/SteadyClock.h"
+#include "plclink/FrameTypes.h"
 #include "plcsim/BoardClock.h"
 #include "plcsim/CycleRates.h"
 #include "plcsim/LinkFrames.h"
@@ -84,8 +85,16 @@ class LinkDevice {
   void SetGatewayBaudCode(int code) { baudCode_ = code; }
 
   char RunState() const { return run_; }
-  // The program ended on its own (a fault): the board stops.
-  void Halt() { run_ = 'S'; }
+  // The program ended on its own: the board stops, and its status tells `cause`
+  // (frames::kStopWatchdog, or kStopNoCause) until the program runs again or another
+  // replaces it.
+  void Halt(uint8_t cause) {
+    run_ = 'S';
+    stopCause_ = cause;
+  }
+  // Names the stored program's run: a start from the stopped state and a committed
+  // download each begin a new one, however briefly the board stopped in between.
+  uint32_t RunId() const { return runId_; }
   bool HasProgram() const { return !program_.empty(); }
   const Bytes& Program() const { return program_; }
   uint32_t ProgramAddress() const { return address_; }
@@ -142,6 +151,10 @@ class LinkDevice {
   };
   static const HandlerEntry kHandlers[];
 
+  // The stored program runs; the cause of the last stop is forgotten.
+  void StartProgram();
+  // The board stops and forgets its program.
+  void EraseProgram();
   // Stores a whole staged image; the answer to the end frame (type and data).
   LinkFrame Commit();
   void StartDownload(uint32_t address);
@@ -153,6 +166,8 @@ class LinkDevice {
   char kind_ = 'a';
   ProgramBlockForm form_;
   char run_ = 'S';
+  uint8_t stopCause_ = frames::kStopNoCause;
+  uint32_t runId_ = 0;
   Bytes program_;
   uint32_t address_ = 0;
   bool downloading_ = false;

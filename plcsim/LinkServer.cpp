@@ -10,6 +10,13 @@
 #include "plcsim/Simulator.h"
 
 namespace plcsim {
+namespace {
+
+// The instructions of a slice of a long cycle, some milliseconds: the link waits at
+// most that long for its answer while the cycle runs.
+constexpr uint64_t kSlice = 250'000;
+
+}  // namespace
 
 LinkServer::LinkServer(Simulator& sim, LinkServerOptions options, const platform::SteadyClock& clock)
     : sim_(sim), options_(options), clock_(clock), rng_(options.seed), device_(sim, clock) {}
@@ -180,33 +187,51 @@ bool LinkServer::ServePty(int waitMs) {
 }
 
 // The board is held (the device's lock taken) while a cycle runs and let go between
-// cycles, where the link is served. The tick the next cycle sees is set when it is due.
+// cycles, where the link is served, and between the slices of a long cycle, where the
+// link is answered at once: a cycle that never ends holds out neither the link nor
+// the server's end until the watchdog cuts it off. The tick the next cycle sees is set
+// when it is due.
 void LinkServer::RunProgram() {
   Firmware& bios = sim_.Bios();
   bios.SetTicksPerCycle(0);
   std::unique_lock board(mutex_);
+  const uint32_t run = device_.RunId();
   tick_.Start(bios.Tick(), clock_.Now());
   pacer_.Start(clock_.Now());
-  bios.OnCycleEnd([this, &bios, &board](uint32_t) {
+  bios.OnCycleEnd([this, &bios, &board, run](uint32_t) {
     const CyclePacer::time_point due = pacer_.Next(clock_.Now());
     board.unlock();
-    const bool keepRunning = ServeUntil(due);
+    const bool keepRunning = ServeUntil(due, run);
     board.lock();
     if (keepRunning)
       bios.SetTick(tick_.Next(clock_.Now()));
     else
-      bios.StartRun(0);
+      sim_.Core().Interrupt();  // the program's code may have been replaced meanwhile
   });
-  const RunReport report = sim_.Run(UINT32_MAX, UINT64_MAX);
+  sim_.Core().SetSlices(kSlice, [this, &board, run] {
+    board.unlock();
+    ServeOnce(0);
+    board.lock();
+    return GoesOn(run);
+  });
+  const RunReport report = sim_.Run(UINT32_MAX, Simulator::kCycleWatchdog);
+  sim_.Core().SetSlices(0, nullptr);
   bios.OnCycleEnd(nullptr);
-  if (report.outcome != RunReport::Stopped) device_.Halt();
+  if (report.outcome == RunReport::Runaway)
+    device_.Halt(frames::kStopWatchdog);
+  else if (report.outcome != RunReport::Stopped && report.outcome != RunReport::Interrupted)
+    device_.Halt(frames::kStopNoCause);
 }
 
-bool LinkServer::ServeUntil(CyclePacer::time_point due) {
+bool LinkServer::GoesOn(uint32_t run) const {
+  return !stop_.load() && device_.RunState() == 'R' && device_.RunId() == run;
+}
+
+bool LinkServer::ServeUntil(CyclePacer::time_point due, uint32_t run) {
   int waitMs = 0;
   for (;;) {
     ServeOnce(waitMs);
-    if (stop_.load() || WithDevice([](LinkDevice& d) { return d.RunState() != 'R'; })) return false;
+    if (!WithDevice([this, run](LinkDevice&) { return GoesOn(run); })) return false;
     const auto left = due - clock_.Now();
     if (left <= CyclePacer::duration::zero()) return true;
     waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());

@@ -3,9 +3,11 @@
 // or over a pseudo-terminal (the server holds the master in raw mode, the link
 // opens the slave). While the board runs, the emulated CPU runs its cycle at a steady
 // rate (CyclePacer) with the system tick on the steady clock (SystemTick), so the
-// program keeps the wall clock's time; the link is served between cycles, and the
-// board holds still for WithDevice there only. Otherwise the server thread serves the
-// link alone.
+// program keeps the wall clock's time; the link is served between cycles and between
+// the slices of a long cycle, and the board holds still for WithDevice there only. A
+// cycle that runs past the cycle watchdog (Simulator::kCycleWatchdog) is cut off: the
+// board stops, its status telling why. Otherwise the server thread serves the link
+// alone.
 //
 // Faults can be injected per direction with a seed: a lost datagram or write,
 // a single flipped bit, a delay; the pty's output can be paced at a line rate.
@@ -105,8 +107,10 @@ class LinkServer {
   // type): false when the bytes are lost.
   bool Inject(const LinkFaults& faults, int& seen, Bytes& bytes);
   void RunProgram();
-  // Serves the link until `due` (at least once): false when the program is to stop.
-  bool ServeUntil(CyclePacer::time_point due);
+  // Whether the run `run` (LinkDevice::RunId) goes on; the device held still.
+  bool GoesOn(uint32_t run) const;
+  // Serves the link until `due` (at least once): false when the run `run` is to end.
+  bool ServeUntil(CyclePacer::time_point due, uint32_t run);
   // Holds the thread until `bytes` more bytes have had their time on the line at
   // `baud` (none at 0).
   void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes, uint32_t baud);

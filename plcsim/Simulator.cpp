@@ -93,6 +93,8 @@ RunReport Simulator::Run(uint32_t cycles, uint64_t maxInstructions) {
     report.outcome = RunReport::Fault;
   else if (call.status == CallOutcome::InstructionLimit)
     report.outcome = RunReport::Runaway;
+  else if (call.status == CallOutcome::Interrupted)
+    report.outcome = RunReport::Interrupted;
   else
     report.outcome = core_.Register(Reg::R0) == 0 ? RunReport::NoFirmware : RunReport::Stopped;
   return report;

@@ -24,7 +24,8 @@ struct RunReport {
     Stopped,     // the program returned after house-keeping stopped answering 'R'
     NoFirmware,  // the start-up code found no firmware and did not start
     Fault,       // the emulator stopped on a bad access or instruction
-    Runaway      // a cycle reached the instruction limit
+    Runaway,     // a cycle reached the instruction limit: the watchdog cut it off
+    Interrupted  // the host ended it between two slices of a cycle (CpuCore::SetSlices)
   };
   Outcome outcome = Stopped;
   uint32_t cycles = 0;
@@ -34,7 +35,10 @@ struct RunReport {
 
 class Simulator {
  public:
-  static constexpr uint64_t kDefaultInstructionLimit = 50'000'000;
+  // The cycle watchdog: a cycle that runs more instructions than this is cut off.
+  // Counted in instructions, it trips on what the program does, never on how busy the
+  // host is; a loop that never ends meets it in some hundreds of milliseconds.
+  static constexpr uint64_t kCycleWatchdog = 20'000'000;
   // The instructions a watch hook routine may run.
   static constexpr uint64_t kHookInstructionLimit = 100'000;
 
@@ -51,7 +55,7 @@ class Simulator {
   // Runs the program from its start until it returns, for `cycles` cycles. A
   // cycle (the start-up counts with the first) that runs more than
   // `maxInstructions` is a runaway (0: no limit).
-  RunReport Run(uint32_t cycles, uint64_t maxInstructions = kDefaultInstructionLimit);
+  RunReport Run(uint32_t cycles, uint64_t maxInstructions = kCycleWatchdog);
 
   // The answer (r0) of the hook routine that the program's watch-constants table
   // names for member `wuc` of instance `instance` of sheet `sheet`: called between

@@ -85,7 +85,47 @@ TEST_F(CpuCoreTest, TheCounterCountsEveryInstructionRunWhileItIsOn) {
   EXPECT_EQ(core.InstructionsCounted(), 0u);
 }
 
-TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort) {
+// In slices, a call runs each instruction once, as it runs whole; the host has its
+// turn between two slices, with the emulator stopped, and may end the call there.
+TEST_F(CpuCoreTest, ACallInSlicesRunsAsAWholeOneAndTheHostMayEndIt) {
+  // movw r1, #1000; movs r0, #0; loop: adds r0, #1; subs r1, #1; bne loop; bx lr
+  const std::initializer_list<uint16_t> code = {0xF240, 0x31E8, 0x2000, 0x3001, 0x3901, 0xD1FC, 0x4770};
+  const uint64_t instructions = 2 + 1000 * 3 + 1;
+  int turns = 0;
+  bool goOn = true;
+  core.SetSlices(100, [&] {
+    ++turns;
+    EXPECT_FALSE(core.Register(Reg::R0) == 1000u) << "a turn comes while the call runs";
+    return goOn;
+  });
+  core.CountInstructions(true);
+  ASSERT_EQ(Run(code, {}, 0).status, CallOutcome::Returned);
+  EXPECT_EQ(core.Register(Reg::R0), 1000u);
+  EXPECT_EQ(core.InstructionsCounted(), instructions);
+  EXPECT_GE(turns, 25);
+  EXPECT_LE(turns, 30);
+  // Again on the code translated for the first call.
+  core.CountInstructions(true);
+  ASSERT_EQ(core.Call(kCode, {}, kTrap, 0).status, CallOutcome::Returned);
+  EXPECT_EQ(core.Register(Reg::R0), 1000u);
+  EXPECT_EQ(core.InstructionsCounted(), instructions);
+
+  turns = 0;
+  goOn = false;
+  const CallOutcome ended = Run(code, {}, 0);
+  EXPECT_EQ(ended.status, CallOutcome::Interrupted);
+  EXPECT_EQ(turns, 1);
+  EXPECT_LT(core.Register(Reg::R0), 1000u);
+
+  core.SetSlices(100, [] { return true; });
+  EXPECT_EQ(Run(code, {}, 1000).status, CallOutcome::InstructionLimit) << "the limit holds across slices";
+  core.SetSlices(0, nullptr);
+  ASSERT_EQ(Run(code).status, CallOutcome::InstructionLimit);
+  ASSERT_EQ(Run(code, {}, instructions).status, CallOutcome::Returned);
+  EXPECT_EQ(core.Register(Reg::R0), 1000u);
+}
+
+TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayEndTheCall) {
   int hits = 0;
   ASSERT_TRUE(core.HookAddress(kCode + 2, [&] {
     ++hits;
@@ -100,6 +140,11 @@ TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort) {
   CallOutcome outcome = Run({0x2001, 0x4770});
   EXPECT_EQ(outcome.status, CallOutcome::Fault);
   EXPECT_EQ(outcome.message, "stopped by the host");
+
+  // movs r0, #1; movs r0, #2; b next; next: movs r0, #3; bx lr: nothing from the hooked one on runs
+  ASSERT_TRUE(core.HookAddress(kCode + 2, [&] { core.Interrupt(); }));
+  EXPECT_EQ(Run({0x2001, 0x2002, 0xE7FF, 0x2003, 0x4770}).status, CallOutcome::Interrupted);
+  EXPECT_EQ(core.Register(Reg::R0), 1u);
 }
 
 TEST_F(CpuCoreTest, UnmappedReadsGiveZero) {

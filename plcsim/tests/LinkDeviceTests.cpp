@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -15,21 +16,15 @@
 #include "plcsim/LinkDevice.h"
 #include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
+#include "plcsim/tests/LinkClient.h"
 #include "plcsim/tests/TestPrograms.h"
 #include "testsupport/Mutate.h"
 
 namespace plcsim {
 namespace {
 
-Bytes Request(uint8_t type, uint16_t station, const Bytes& data, int block = -1) {
-  Bytes f = {0xF7, type, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(station),
-             static_cast<uint8_t>(station >> 8)};
-  if (block >= 0) f.insert(f.end(), {static_cast<uint8_t>(block), static_cast<uint8_t>(block >> 8)});
-  f.insert(f.end(), data.begin(), data.end());
-  const uint16_t check = LinkCheck('a', f.data(), f.size());
-  f.insert(f.end(), {static_cast<uint8_t>(check), static_cast<uint8_t>(check >> 8)});
-  return f;
-}
+using testlink::Request;
+using testlink::WithProgramBlock;
 
 std::vector<LinkFrame> Parse(const Bytes& bytes, LinkFrameParser& parser) {
   std::vector<LinkFrame> frames;
@@ -81,20 +76,6 @@ TEST(LinkFramesTest, MutatedRequestsAreParsedWithinBounds) {
   EXPECT_LE(device.WatchTable(0).size(), LinkDevice::kWatchRecords);
   EXPECT_LE(device.WatchTable(0x80).size(), LinkDevice::kWatchRecords);
   EXPECT_LE(device.WeekTimers(), LinkDevice::kWeekTimers);
-}
-
-// `image` (at least 264 bytes) with its program information block at 8 made whole:
-// the image's size, and the CRC of its bytes from 264 on.
-Bytes WithProgramBlock(Bytes image) {
-  const uint32_t size = static_cast<uint32_t>(image.size());
-  for (int k = 0; k < 4; ++k) image[14 + k] = static_cast<uint8_t>(size >> (8 * k));
-  uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 264; i < image.size(); ++i) {
-    crc ^= image[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-  }
-  for (int k = 0; k < 4; ++k) image[8 + k] = static_cast<uint8_t>(crc >> (8 * k));
-  return image;
 }
 
 class CommitTest : public ::testing::Test {
@@ -447,15 +428,7 @@ class PacedRunTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    // The busy cycle's code (position-independent) behind the program information
-    // block, started at 0x50108.
-    const Bytes code = testprograms::BusyCycle(1).segments[0].bytes;
-    image.assign(264, 0);
-    image[0] = 0x09;
-    image[1] = 0x01;
-    image[2] = 0x05;
-    image.insert(image.end(), code.begin() + 4, code.end());
-    image = WithProgramBlock(image);
+    image = testlink::LinkImage(testprograms::BusyCycle(1));
     ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
     server.Start();
     const bool running = server.WithDevice([&](LinkDevice& d) {
@@ -553,6 +526,80 @@ TEST_F(PacedRunTest, GarbageDatagramsLeaveTheRunningProgramAsItWas) {
     client.AnsweredStations();
     ASSERT_TRUE(unchanged()) << "round " << round;
   }
+}
+
+// The server running programs that the tests download through its UDP link.
+class WatchdogTest : public ::testing::Test {
+ protected:
+  using State = std::pair<char, uint8_t>;  // the status reply's run state and cause of a stop
+
+  void SetUp() override {
+    ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+    server.Start();
+    client.emplace(server.UdpPort());
+  }
+  // Whether the status tells, within a generous deadline, that the program stopped
+  // for `cause`.
+  bool StoppedFor(uint8_t cause) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (client->Status() == State{'S', cause}) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  uint32_t Cycles() {
+    return server.WithDevice([&](LinkDevice&) { return sim.Bios().CyclesDone(); });
+  }
+
+  Simulator sim;
+  LinkServer server{sim};
+  std::optional<testlink::LinkClient> client;
+};
+
+// A cycle that never ends is cut off by the watchdog: the board stops, its status
+// tells why, and Run starts the program again from its start.
+TEST_F(WatchdogTest, TheWatchdogStopsACycleThatNeverEndsAndRunStartsItAgain) {
+  ASSERT_TRUE(client->Download(testlink::LinkImage(testprograms::NeverEndingCycle())));
+  for (int start = 1; start <= 2; ++start) {
+    ASSERT_EQ(client->RunStop('R'), 'R');
+    EXPECT_TRUE(StoppedFor(frames::kStopWatchdog)) << "start " << start;
+    EXPECT_EQ(client->Word(testprograms::kStartsWord), start);
+    EXPECT_EQ(Cycles(), 0u);
+  }
+}
+
+// While the cycle runs, the link is answered between its slices: the program's loop
+// count read twice has moved on, and the status still says it runs (else the
+// watchdog came first and the program runs again). Stop is answered at once, and a
+// download replaces the program, whose cycles then end.
+TEST_F(WatchdogTest, WhileACycleNeverEndsTheLinkIsAnsweredAndADownloadReplacesTheProgram) {
+  ASSERT_TRUE(client->Download(testlink::LinkImage(testprograms::NeverEndingCycle())));
+  bool answeredWhileRunning = false;
+  for (int attempt = 0; attempt < 5 && !answeredWhileRunning; ++attempt) {
+    ASSERT_EQ(client->RunStop('R'), 'R');
+    const int before = client->Word(testprograms::kLoopsWord);
+    int after = before;
+    while (after == before && client->Status() == State{'R', frames::kStopNoCause})
+      after = client->Word(testprograms::kLoopsWord);
+    answeredWhileRunning = after != before && client->Status() == State{'R', frames::kStopNoCause};
+    ASSERT_TRUE(StoppedFor(frames::kStopWatchdog));
+  }
+  EXPECT_TRUE(answeredWhileRunning);
+
+  ASSERT_EQ(client->RunStop('R'), 'R');
+  EXPECT_EQ(client->RunStop('S'), 'S');
+  EXPECT_EQ(client->Status().first, 'S');
+
+  ASSERT_EQ(client->RunStop('R'), 'R');
+  ASSERT_TRUE(client->Download(testlink::LinkImage(testprograms::BusyCycle(1))));
+  EXPECT_EQ(client->Status(), (State{'S', frames::kStopNoCause}));
+  ASSERT_EQ(client->RunStop('R'), 'R');
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Cycles() < 20 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(Cycles(), 20u);
+  EXPECT_EQ(client->Status(), (State{'R', frames::kStopNoCause}));
 }
 
 }  // namespace

@@ -73,6 +73,22 @@ inline HexImage BusyCycle(uint16_t loops) {
                 second, 0xF44F, 0x3200, 0x8D13, 0x8D50, 0x4018, 0x4308, 0x8590, 0x3901, 0xD1F8, 0x4770});
 }
 
+// Counts its starts in word 20, then counts word 21 up for ever: its first cycle
+// never ends.
+//   start: mov.w r2, #0x20000     @ the word table
+//          ldrh r1, [r2, #40]
+//          adds r1, #1
+//          strh r1, [r2, #40]
+//   loop:  ldrh r1, [r2, #42]
+//          adds r1, #1
+//          strh r1, [r2, #42]
+//          b loop
+constexpr uint32_t kStartsWord = 20;
+constexpr uint32_t kLoopsWord = 21;
+inline HexImage NeverEndingCycle() {
+  return Image({0xF44F, 0x3200, 0x8D11, 0x3101, 0x8511, 0x8D51, 0x3101, 0x8551, 0xE7FB});
+}
+
 // Hands its watch-constants table to the firmware, then each cycle counts the
 // member at kWatchedMember up by one. The table names one watch hook routine, for
 // member 2 of instance 3 of sheet 1: it answers the member.

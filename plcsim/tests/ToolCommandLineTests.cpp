@@ -1,15 +1,25 @@
 // The simulated controller's programs at the command line: a refused line names the
 // option and its value and exits with 2, an endpoint or image that cannot be used is
-// named with the reason and exits with 1, --help explains every option, and a link
-// program tied to its parent ends when the parent goes.
+// named with the reason and exits with 1, --help explains every option, a link
+// program tied to its parent ends when the parent goes, and a program whose cycle
+// never ends is stopped by the watchdog (plcsim) and holds out neither the link nor
+// the end of plcsim_link.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/ChildProcess.h"
+#include "platform/Format.h"
 #include "platform/UdpSocket.h"
+#include "plcsim/tests/LinkClient.h"
+#include "plcsim/tests/TestPrograms.h"
 #include "testsupport/ProcessGone.h"
 #include "testsupport/RunTool.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -118,6 +128,119 @@ TEST(ToolCommandLineTest, ALinkProgramTiedToItsParentEndsWithIt) {
     ASSERT_EQ(exitCode, 0) << line;
     ASSERT_FALSE(pid.empty()) << line;
     EXPECT_TRUE(qztest::WaitProcessGone(std::stoi(pid), std::chrono::seconds(5))) << line;
+  }
+}
+
+// The image as Intel HEX text: its upper address half once, then data records of
+// up to 16 bytes (one segment of less than 64 KiB).
+std::string HexText(const plcsim::HexImage& image) {
+  std::string text;
+  const auto record = [&text](uint16_t address, uint8_t type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> bytes = {static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
+                                  static_cast<uint8_t>(address), type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    uint8_t sum = 0;
+    for (const uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
+    bytes.push_back(static_cast<uint8_t>(-sum));
+    text += ':';
+    for (const uint8_t b : bytes) text += platform::Format("%02X", b);
+    text += '\n';
+  };
+  const plcsim::HexSegment& segment = image.segments.front();
+  record(0, 4, {static_cast<uint8_t>(segment.address >> 24), static_cast<uint8_t>(segment.address >> 16)});
+  for (std::size_t at = 0; at < segment.bytes.size(); at += 16) {
+    const auto from = segment.bytes.begin() + static_cast<std::ptrdiff_t>(at);
+    record(static_cast<uint16_t>(segment.address + at), 0,
+           {from, from + static_cast<std::ptrdiff_t>(std::min<std::size_t>(16, segment.bytes.size() - at))});
+  }
+  record(0, 1, {});
+  return text;
+}
+
+// A program whose cycle never ends is stopped by the cycle watchdog: plcsim says so
+// and exits with 1.
+TEST(ToolCommandLineTest, PlcsimTellsThatTheWatchdogStoppedACycleThatNeverEnds) {
+  qztest::TempFile image("never.hex");
+  qztest::WriteWholeFile(image.path(), HexText(plcsim::testprograms::NeverEndingCycle()));
+  int exitCode = -1;
+  const std::string output = qztest::RunTool({PLCSIM, image.path()}, exitCode);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(output.rfind(
+                "outcome: stopped by the watchdog: a cycle did not end within its instruction limit\ncycles: 0\n", 0),
+            0u)
+      << output;
+}
+
+// A link program started by a shell that it is tied to (--end-with-parent), the
+// shell then waiting in its place: the link program's id and port, as they print
+// them. Ended with the shell's process group.
+class TiedLinkProgram {
+ public:
+  TiedLinkProgram() {
+    shell_.OpenPipe();
+    platform::SpawnOptions options;
+    options.argv = {"/bin/sh", "-c", "\"$0\" --udp 127.0.0.1:0 --end-with-parent $$ & echo \"pid $!\"; exec sleep 600",
+                    PLCSIM_LINK};
+    options.captureOutput = true;
+    if (shell_.Start(options) != 0) return;
+    for (std::string line; (id_ <= 0 || port_ == 0) && ReadLine(line);) {
+      if (line.rfind("pid ", 0) == 0) id_ = std::stoi(line.substr(4));
+      if (line.rfind("udp: 127.0.0.1:", 0) == 0) port_ = static_cast<uint16_t>(std::stoi(line.substr(15)));
+    }
+  }
+  ~TiedLinkProgram() {
+    shell_.Kill([](const char*, std::size_t) {});
+  }
+  TiedLinkProgram(const TiedLinkProgram&) = delete;
+  TiedLinkProgram& operator=(const TiedLinkProgram&) = delete;
+
+  int Id() const { return id_; }
+  uint16_t Port() const { return port_; }
+  int ParentId() const { return shell_.Id(); }
+
+ private:
+  bool ReadLine(std::string& line) {
+    line.clear();
+    for (char c = 0; shell_.Read(&c, 1) == 1;) {
+      if (c == '\n') return true;
+      line += c;
+    }
+    return false;
+  }
+
+  platform::ChildProcess shell_;
+  int id_ = -1;
+  uint16_t port_ = 0;
+};
+
+// While its program's cycle never ends, the link program answers the status, Stop
+// and a download, and it ends at once when told to (SIGTERM) or when the program
+// that started it ends.
+TEST(ToolCommandLineTest, ACycleThatNeverEndsHoldsOutNeitherTheLinkNorTheLinkProgramsEnd) {
+  const struct {
+    const char* ending;
+    bool parentEnds;
+  } endings[] = {{"SIGTERM", false}, {"the parent's end", true}};
+  const plcsim::Bytes program = plcsim::testlink::LinkImage(plcsim::testprograms::NeverEndingCycle());
+  for (const auto& e : endings) {
+    TiedLinkProgram link;
+    ASSERT_GT(link.Id(), 0) << e.ending;
+    ASSERT_NE(link.Port(), 0) << e.ending;
+    plcsim::testlink::LinkClient client(link.Port());
+    ASSERT_TRUE(client.Download(program)) << e.ending;
+    ASSERT_EQ(client.RunStop('R'), 'R') << e.ending;
+    // Its loop count moves on between two answers: the cycle runs.
+    const int before = client.Word(plcsim::testprograms::kLoopsWord);
+    int now = before;
+    while (now == before && client.Status().first == 'R') now = client.Word(plcsim::testprograms::kLoopsWord);
+    EXPECT_NE(now, before) << e.ending;
+    EXPECT_NE(client.Status().first, 0) << e.ending;
+    EXPECT_EQ(client.RunStop('S'), 'S') << e.ending;
+    ASSERT_EQ(client.RunStop('R'), 'R') << e.ending;
+    EXPECT_TRUE(client.Download(program)) << e.ending;
+    ASSERT_EQ(client.RunStop('R'), 'R') << e.ending;
+    ::kill(e.parentEnds ? link.ParentId() : link.Id(), e.parentEnds ? SIGKILL : SIGTERM);
+    EXPECT_TRUE(qztest::WaitProcessGone(link.Id(), std::chrono::seconds(5))) << e.ending;
   }
 }
 

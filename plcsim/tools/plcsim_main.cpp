@@ -33,7 +33,7 @@ struct Options {
   bool eachCycle = false;
   bool trace = false;
   std::vector<Input> inputs;
-  uint64_t maxInstructions = plcsim::Simulator::kDefaultInstructionLimit;
+  uint64_t maxInstructions = plcsim::Simulator::kCycleWatchdog;
   std::string image;
 };
 
@@ -98,6 +98,9 @@ std::function<std::string(std::string_view)> Flag(bool& field) {
 
 plcsim::tools::ToolCommandLine CommandLine(Options& o) {
   static const std::string kWords = std::to_string(plcsim::FirmwareLayout::kWordTableWords - 1);
+  static const std::string kWatchdog =
+      "the cycle watchdog: stops a cycle that runs more than N instructions (from 1;\n" +
+      std::to_string(plcsim::Simulator::kCycleWatchdog) + " when not given)";
   static const std::string kWordRange = "give FIRST or FIRST-LAST, words from 0 to " + kWords + ", such as 20-23";
   static const std::string kInputForm = "give WORD=VALUE or WORD.BIT=VALUE, optionally @CYCLE: a word from 0 to " +
                                         kWords +
@@ -126,7 +129,7 @@ plcsim::tools::ToolCommandLine CommandLine(Options& o) {
             [&o](std::string_view text) { return ParseWords(text, o) ? std::string() : kWordRange; }},
            {"--each-cycle", nullptr, "prints the --words range after every cycle instead", Flag(o.eachCycle)},
            {"--trace", nullptr, "prints the last firmware calls the call log keeps", Flag(o.trace)},
-           {"--max-instructions", "N", "stops a cycle that runs more than N instructions (from 1)",
+           {"--max-instructions", "N", kWatchdog.c_str(),
             Number(o.maxInstructions, "give a number of instructions from 1")}},
           [&o](std::string_view word) {
             if (!o.image.empty()) return std::string("only one image runs at a time");
@@ -141,7 +144,8 @@ const char* OutcomeText(plcsim::RunReport::Outcome outcome) {
     case plcsim::RunReport::Stopped: return "stopped";
     case plcsim::RunReport::NoFirmware: return "not started (no firmware answered)";
     case plcsim::RunReport::Fault: return "fault";
-    case plcsim::RunReport::Runaway: return "instruction limit reached";
+    case plcsim::RunReport::Runaway: return "stopped by the watchdog: a cycle did not end within its instruction limit";
+    case plcsim::RunReport::Interrupted: return "interrupted";
   }
   return "?";
 }

@@ -196,12 +196,19 @@ int PLCControl_ReadStatus(tagPLCLINK& record) {
   return Send(record) == 0 ? 1 : 0;
 }
 
-int PLCControl_ReadStatusChar(char& state) {
+int PLCControl_ReadRunState(char& state, uint8_t& stopCause) {
   state = 0;
+  stopCause = 0;
   tagPLCLINK r;
   if (PLCControl_ReadStatus(r) == 0) return codes::kNoAnswer;
   state = r.status.view.statusChar;
+  stopCause = r.status.view.status1;
   return 0;
+}
+
+int PLCControl_ReadStatusChar(char& state) {
+  uint8_t stopCause = 0;
+  return PLCControl_ReadRunState(state, stopCause);
 }
 
 int PLCControl_ReadCapabilities(uint8_t* record) {

@@ -38,6 +38,9 @@ int PLCControl_ReadStatus(tagPLCLINK& record);
 // 0 and the run-state character ('R' or 'S'), or kNoAnswer when the status read
 // failed.
 int PLCControl_ReadStatusChar(char& state);
+// The same, with why a stopped program stopped (status byte 1, frames::kStop...; 0
+// from a controller of the ASCII family).
+int PLCControl_ReadRunState(char& state, uint8_t& stopCause);
 // Command 40; `record` (16 bytes) is left all zero.
 int PLCControl_ReadCapabilities(uint8_t* record);
 

@@ -19,7 +19,7 @@ int PLCControlLayer::Connect() { return PLCControl_Connect(); }
 
 int PLCControlLayer::Disconnect() { return PLCControl_Disconnect(); }
 
-int PLCControlLayer::ReadStatusChar(char& state) { return PLCControl_ReadStatusChar(state); }
+int PLCControlLayer::ReadStatus(char& state, uint8_t& stopCause) { return PLCControl_ReadRunState(state, stopCause); }
 
 int PLCControlLayer::ReadCycleStatistics(tagPLCSTATUS& status) { return PLCControl_ReadCycleStatistics(status); }
 

@@ -15,7 +15,7 @@ class PLCControlLayer : public PlcRequestLayer {
   int SendDebuggerRequest(PLCStr& request) override;
   int Connect() override;
   int Disconnect() override;
-  int ReadStatusChar(char& state) override;
+  int ReadStatus(char& state, uint8_t& stopCause) override;
   int ReadCycleStatistics(tagPLCSTATUS& status) override;
   // Against the open project's prjinfar.xml.
   int Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project) override;

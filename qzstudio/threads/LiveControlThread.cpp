@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/UiEvents.h"
+#include "plclink/FrameTypes.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -76,7 +77,20 @@ struct PollState {
   bool reached = false;  // a poll has succeeded since the thread started
   bool stop = false;
   int result = 0;
+  uint8_t stopCause = frames::kStopNoCause;  // as the last poll read it
 };
+
+// A program the controller stopped itself is told once, in plain words: when the IDE
+// knew it running, or the poll before read no such stop (the run that came between
+// may have ended before a poll saw it).
+void TellWatchdogStop(PollState& poll, char state, uint8_t stopCause) {
+  const bool watchdog = state == PLCStatus::kStopped && stopCause == frames::kStopWatchdog;
+  if (watchdog && (GetPLCStatus().runState.load() == PLCStatus::kRunning || poll.stopCause != stopCause))
+    OutputPrintf(
+        "The PLC's watchdog stopped the program: one of its cycles did not end (a loop that never ends?). "
+        "Run starts it again from the start; download a mended program to replace it.\n");
+  poll.stopCause = stopCause;
+}
 
 void Poll(PollState& poll, const LiveControlThreadControl& control) {
   PLCStatus& plc = GetPLCStatus();
@@ -90,7 +104,8 @@ void Poll(PollState& poll, const LiveControlThreadControl& control) {
     return;
   }
   char state = 0;
-  if (GetPlcRequestLayer().ReadStatusChar(state) != 0) {
+  uint8_t stopCause = frames::kStopNoCause;
+  if (GetPlcRequestLayer().ReadStatus(state, stopCause) != 0) {
     plc.online = 0;
     plc.previousOnline = 0;
     if (!poll.reached) {  // not connected yet: nothing to lose
@@ -111,6 +126,7 @@ void Poll(PollState& poll, const LiveControlThreadControl& control) {
   }
   plc.online = 1;
   plc.previousOnline = 1;
+  TellWatchdogStop(poll, state, stopCause);
   plc.runState = state;
   const PerformanceRecord record = RecordStatistics();
   // The debug diagram shows the cycles and reads its word on its own thread.

@@ -19,7 +19,7 @@ class NoLayer : public PlcRequestLayer {
   int SendDebuggerRequest(PLCStr&) override { return codes::kNoAnswer; }
   int Connect() override { return codes::kNoAnswer; }
   int Disconnect() override { return codes::kNoAnswer; }
-  int ReadStatusChar(char&) override { return codes::kNoAnswer; }
+  int ReadStatus(char&, uint8_t&) override { return codes::kNoAnswer; }
   int ReadCycleStatistics(tagPLCSTATUS& status) override {
     std::memset(&status, 0, sizeof status);
     return 1;

@@ -29,8 +29,9 @@ class PlcRequestLayer {
   // Open, connect, read the status: the first non-zero result, else 0.
   virtual int Connect() = 0;
   virtual int Disconnect() = 0;
-  // 0 with the run-state character, or codes::kNoAnswer.
-  virtual int ReadStatusChar(char& state) = 0;
+  // 0 with the run-state character and why a stopped program stopped (status byte 1:
+  // frames::kStopWatchdog, else kStopNoCause), or codes::kNoAnswer.
+  virtual int ReadStatus(char& state, uint8_t& stopCause) = 0;
   // Zeroes the block, then fills it from command 42 when that succeeds. 1.
   virtual int ReadCycleStatistics(tagPLCSTATUS& status) = 0;
   // Compares the controller's program with the project's information file:

@@ -459,7 +459,7 @@ class TableController : public PlcRequestLayer {
   int SendDebuggerRequest(PLCStr&) override { return 0; }
   int Connect() override { return 0; }
   int Disconnect() override { return 0; }
-  int ReadStatusChar(char& state) override { return state = 'R', 0; }
+  int ReadStatus(char& state, uint8_t&) override { return state = 'R', 0; }
   int ReadCycleStatistics(tagPLCSTATUS&) override { return 1; }
   int Synchronize(ProjectInfoRecord&, ProjectInfoRecord&) override { return 0; }
   int Download() override { return 0; }

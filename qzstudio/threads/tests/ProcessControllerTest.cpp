@@ -259,7 +259,7 @@ class CountingLayer : public PlcRequestLayer {
     return connected = true, 0;
   }
   int Disconnect() override { return 0; }
-  int ReadStatusChar(char& state) override {
+  int ReadStatus(char& state, uint8_t&) override {
     state = 'S';
     if (connected) return ++answered, 0;
     ++unanswerable;

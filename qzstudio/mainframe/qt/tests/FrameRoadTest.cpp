@@ -17,7 +17,9 @@
 // watches of a workspace made with Ctrl+N or opened, which are that workspace's alone;
 // a rung drawn from scratch whose contact, changed in its dialog, keeps its pins
 // joined to its wires; the simulated controller the IDE started, killed while the
-// counter runs on it, replaced by a new one at the next F10.
+// counter runs on it, replaced by a new one at the next F10; a script whose loop never
+// ends, stopped by the controller's watchdog and told in the Output pane, run again,
+// mended and run.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -49,6 +51,8 @@
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
@@ -105,11 +109,15 @@ void Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
   QTest::mouseClick(window, button, {}, window->mapFromGlobal(widget->mapToGlobal(at)));
 }
 
+// Keys typed into the window: the window system hands them to its focused widget.
+void Type(QWidget* window, const std::string& text) {
+  for (const char c : text) QTest::keyClick(window->windowHandle(), c);
+}
+
 // Keys typed into the window over what its focused field holds (Ctrl+A selects it).
 void TypeOver(QWidget* window, const std::string& text) {
-  QWindow* handle = window->windowHandle();
-  QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
-  for (const char c : text) QTest::keyClick(handle, c);
+  QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  Type(window, text);
 }
 
 // A double click: a click, the pause between a person's clicks in which the window
@@ -270,10 +278,9 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     }
     return {};
   }
-  // A double click on the node of the workspace's first sheet; its document, painted
-  // (null when it does not open).
-  SchemaEditorDoc* DoubleClickSheetNode() {
-    WorkspaceItem* item = ProcessTool::FirstSheetItem();
+  // A double click on the item's node in the workspace tree; the document it opens
+  // (null when none opens).
+  QZ3BaseDoc* DoubleClickNode(WorkspaceItem* item) {
     auto* pane = dynamic_cast<WorkSpaceBarWnd*>(frame_->FindPaneById(kWorkSpacePaneId));
     if (item == nullptr || pane == nullptr) return nullptr;
     WorkSpaceTreeCtrl& tree = pane->GetTree();
@@ -282,11 +289,36 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     tree.scrollToItem(row);
     const QRect label = tree.visualItemRect(row);
     DoubleClick(tree.viewport(), QPoint(label.left() + tree.iconSize().width() + 12, label.center().y()));
-    if (!PumpFor(5000, [&] { return item->document != nullptr; })) return nullptr;
-    auto* document = dynamic_cast<SchemaEditorDoc*>(item->document);
+    return PumpFor(5000, [&] { return item->document != nullptr; }) ? item->document : nullptr;
+  }
+  // A double click on the node of the workspace's first sheet; its document, painted
+  // (null when it does not open).
+  SchemaEditorDoc* DoubleClickSheetNode() {
+    auto* document = dynamic_cast<SchemaEditorDoc*>(DoubleClickNode(ProcessTool::FirstSheetItem()));
     if (document == nullptr || !PumpFor(5000, [&] { return ViewOf(document).IsPainted(); })) return nullptr;
     return document;
   }
+  // A click at the end of the script's line `line` (from 0), where a user puts the
+  // caret, then `keys` typed into the editor.
+  void TypeIntoScript(BasicScriptEditorView& editor, int line, const std::function<void(QWidget*)>& keys) {
+    const long position = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const QPoint end(static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position)),
+                     static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position)) +
+                         editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line) / 2);
+    Click(editor.viewport(), Qt::LeftButton, end + QPoint(4, 0));
+    ASSERT_TRUE(PumpFor(5000, [&] { return QApplication::focusWidget() == &editor; }));
+    keys(editor.window());
+  }
+  // How many times the Output pane tells that the controller's watchdog stopped the
+  // program.
+  int WatchdogStops() const {
+    const std::string text = frame_->GetOutputPane()->BuildWindow().GetAllText();
+    int count = 0;
+    for (std::size_t at = text.find(kWatchdogWords); at != std::string::npos; at = text.find(kWatchdogWords, at + 1))
+      ++count;
+    return count;
+  }
+  static constexpr const char* kWatchdogWords = "The PLC's watchdog stopped the program: one of its cycles did not end";
   // Open Workspace with the chooser on a copy of the sample, then its sheet opened
   // from its node.
   SchemaEditorDoc* OpenSampleSheet(const char* sample) { return OpenWorkspaceSheet(CopySample(sample)); }
@@ -541,6 +573,71 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_EQ(animation.GetActive(), 0);
   EXPECT_EQ(animation.GetEntries().GetCount(), 0);
   EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
+  controller.Kill();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The scaling sample's script given a FOR loop whose counter is set back inside it,
+// typed into its editor: F10 builds it and runs it, and its cycle never ends. The
+// controller's watchdog stops it, the Output pane says so in plain words and the
+// connection pane shows the controller stopped. Run (F7) starts it again, and it is
+// stopped and told again; the loop's setting back made a comment in the editor, F10
+// downloads the mended program, which runs on until F8 stops it.
+TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogAndToldInPlainWords) {
+  ASSERT_TRUE(initialised_);
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_NE(OpenSampleSheet("scaling"), nullptr);
+  WorkspaceItem* scriptItem = GetWorkspaceManager().GetItemByType(WSITEM_SCRIPT);
+  auto* script = dynamic_cast<BasicScriptEditorDoc*>(DoubleClickNode(scriptItem));
+  ASSERT_NE(script, nullptr);
+  BasicScriptEditorView& editor = static_cast<BasicScriptEditorFrame*>(frame_->GetDocumentFrame(script))->GetView();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  ASSERT_EQ(editor.text(2).toStdString(), "sub Script(x as Word) as Word\n");
+  // Behind the sub's first line: a loop whose counter the loop sets back.
+  ASSERT_NO_FATAL_FAILURE(TypeIntoScript(editor, 2, [](QWidget* window) {
+    for (const char* line : {"dim i as Integer", "for i = 1 to 10", "i = 1", "next i"}) {
+      QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+      Type(window, line);
+    }
+  }));
+  ASSERT_EQ(editor.text(5).toStdString(), "i = 1\n") << editor.text().toStdString();
+  QTest::keyClick(editor.window()->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(PumpFor(5000, [&] { return !script->IsModified(); }));
+
+  Keys(Qt::Key_F10);
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return WatchdogStops() == 1; }))
+      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  const int32_t polls = GetPLCStatus().polls.load();
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().polls.load() > polls + 3; }));
+  EXPECT_EQ(WatchdogStops(), 1) << "told once";
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->FindAction(kCmdRun)->isEnabled());
+  EXPECT_FALSE(frame_->FindAction(kCmdStop)->isEnabled());
+
+  // Run starts it again: stopped again, told again.
+  Keys(Qt::Key_F7);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchdogStops() == 2; }))
+      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+
+  // The setting back made a comment: F10 replaces the program, whose cycles end.
+  ASSERT_EQ(DoubleClickNode(scriptItem), script) << "brought to the front";
+  ASSERT_TRUE(PumpFor(5000, [&] { return editor.isVisible(); }));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoScript(editor, 5, [](QWidget* window) {
+    QTest::keyClick(window->windowHandle(), Qt::Key_Home);
+    Type(window, "' ");
+  }));
+  ASSERT_EQ(editor.text(5).toStdString(), "' i = 1\n") << editor.text().toStdString();
+  QTest::keyClick(editor.window()->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(PumpFor(5000, [&] { return !script->IsModified(); }));
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  const int32_t cycles = GetPLCStatus().GetCycleCounter(0);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().GetCycleCounter(0) > cycles + 300; }));
+  EXPECT_EQ(ShownRunState(), 'R');
+  EXPECT_EQ(WatchdogStops(), 2) << "none more\n" << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  StopAndDisconnect();
   controller.Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
