@@ -70,7 +70,7 @@ std::vector<std::string_view> Elements(std::string_view folder) {
 }
 
 // The path with single '/' separators and its "." and ".." steps taken; ".." above
-// the root of an absolute path stays at the root.
+// the root of an absolute path stays at the root. A trailing separator stays.
 std::string WithoutDotSteps(std::string_view path) {
   const bool absolute = !path.empty() && PathUtility::IsSeparator(path.front());
   std::vector<std::string_view> kept;
@@ -84,6 +84,7 @@ std::string WithoutDotSteps(std::string_view path) {
   }
   std::string out = absolute ? "/" : "";
   for (std::size_t i = 0; i < kept.size(); ++i) out += (i == 0 ? "" : "/") + std::string(kept[i]);
+  if (!kept.empty() && PathUtility::IsSeparator(path.back())) out += '/';
   return out;
 }
 
@@ -157,7 +158,8 @@ int PathUtility::MakeRelativePath(kQC_String& result, const kQC_String& base, co
 
 std::string PathUtility::ResolveRelativePath(std::string_view base, std::string_view stored) {
   const std::string_view path = DriveLength(stored) != 0 ? stored.substr(NameStart(stored)) : stored;
-  if (base.empty() || (!path.empty() && IsSeparator(path.front()))) return WithoutDotSteps(path);
+  if (!path.empty() && IsSeparator(path.front())) return std::string(path);
+  if (base.empty()) return WithoutDotSteps(path);
   return WithoutDotSteps(std::string(base) + "/" + std::string(path));
 }
 

@@ -42,7 +42,8 @@ class PathUtility {
   // The file a stored path names, seen from the base folder (the way back of
   // MakeRelativePath), with its "." and ".." steps taken and '/' separators: a path
   // with or without folders ("a.fbd", "./a.fbd", "../other/a.fbd", either separator)
-  // lies below the base, an empty one is the base itself; an absolute path is itself.
+  // lies below the base, an empty one is the base itself (with a trailing '/'); an
+  // absolute path is itself, as it is given.
   // A path with a drive ("C:\x\a.fbd", written on another system) names no place
   // here: its file name in the base. Without a base the path stays relative.
   static std::string ResolveRelativePath(std::string_view base, std::string_view stored);

@@ -156,16 +156,16 @@ TEST(PathUtility, StoredPathsResolvedFromTheBase) {
   struct Case {
     const char *base, *stored, *file;
   } cases[] = {
-      {"/ws/plant", "", "/ws/plant"},
+      {"/ws/plant", "", "/ws/plant/"},
       {"/ws/plant", "x.dfb", "/ws/plant/x.dfb"},
       {"/ws/plant/", "./x.dfb", "/ws/plant/x.dfb"},
       {"/ws/plant", "./sub/x.dfb", "/ws/plant/sub/x.dfb"},
       {"/ws/plant", "../other/x.dfb", "/ws/other/x.dfb"},
       {"/ws/plant", "..\\other\\x.dfb", "/ws/other/x.dfb"},
       {"/ws/plant", ".\\sub\\.\\x.dfb", "/ws/plant/sub/x.dfb"},
-      {"/ws/plant", "../../../../x.dfb", "/x.dfb"},  // no step above the root
-      {"/ws/plant", "/abs/./a/../x.dfb", "/abs/x.dfb"},
-      {"/ws/plant", "C:\\Proj\\x.dfb", "/ws/plant/x.dfb"},  // a drive of another system
+      {"/ws/plant", "../../../../x.dfb", "/x.dfb"},             // no step above the root
+      {"/ws/plant", "/abs/other//x.dfb", "/abs/other//x.dfb"},  // as given
+      {"/ws/plant", "C:\\Proj\\x.dfb", "/ws/plant/x.dfb"},      // a drive of another system
       {"", "../x.dfb", "../x.dfb"},
       {"", "./a/../../x.dfb", "../x.dfb"},
   };

@@ -99,8 +99,7 @@ void WorkspaceItem::ResolveFile(const std::string& folder) {
 
 void WorkspaceItem::SetFile(const std::string& path, const std::string& folder) {
   filePath = path;
-  relativePath.clear();
-  relativePath = RelativePathFrom(folder);
+  relativePath = path.empty() ? std::string() : RelativePathFrom(folder);
 }
 
 std::string WorkspaceItem::RelativePathFrom(const std::string& folder) const {

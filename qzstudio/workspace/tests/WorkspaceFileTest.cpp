@@ -205,7 +205,7 @@ TEST_F(WorkspaceFile, ItemsFindTheirFilesFromTheWorkspaceFolder) {
     const char* stored;
     std::string file;
   } cases[] = {
-      {"", folder.substr(0, folder.size() - 1)},  // no file: the folder itself, which no document opens
+      {"", folder},  // no file: the folder itself, which no document opens
       {"Name.dfb", folder + "Name.dfb"},
       {"./Dot.dfb", folder + "Dot.dfb"},
       {"./sub/Sub.bas", folder + "sub/Sub.bas"},
