@@ -69,6 +69,25 @@ std::vector<std::string_view> Elements(std::string_view folder) {
   return out;
 }
 
+// The path with single '/' separators and its "." and ".." steps taken; ".." above
+// the root of an absolute path stays at the root. A trailing separator stays.
+std::string WithoutDotSteps(std::string_view path) {
+  const bool absolute = !path.empty() && PathUtility::IsSeparator(path.front());
+  std::vector<std::string_view> kept;
+  for (const std::string_view element : Elements(path)) {
+    if (element == ".") continue;
+    if (element != ".." || (kept.empty() && !absolute) || (!kept.empty() && kept.back() == "..")) {
+      kept.push_back(element);
+    } else if (!kept.empty()) {
+      kept.pop_back();
+    }
+  }
+  std::string out = absolute ? "/" : "";
+  for (std::size_t i = 0; i < kept.size(); ++i) out += (i == 0 ? "" : "/") + std::string(kept[i]);
+  if (!kept.empty() && PathUtility::IsSeparator(path.back())) out += '/';
+  return out;
+}
+
 // Cuts a path at a dot of its file name within its last four characters.
 std::size_t WithoutShortExtension(std::string_view path) {
   const std::size_t dot = ExtensionDot(path);
@@ -135,6 +154,13 @@ int PathUtility::MakeRelativePath(kQC_String& result, const kQC_String& base, co
   if (!MakeRelativePathText(relative, base.GetSafeString(), target.GetSafeString())) return 0;
   result = relative;
   return 1;
+}
+
+std::string PathUtility::ResolveRelativePath(std::string_view base, std::string_view stored) {
+  const std::string_view path = DriveLength(stored) != 0 ? stored.substr(NameStart(stored)) : stored;
+  if (!path.empty() && IsSeparator(path.front())) return std::string(path);
+  if (base.empty()) return WithoutDotSteps(path);
+  return WithoutDotSteps(std::string(base) + "/" + std::string(path));
 }
 
 int PathUtility::SplitPath(const kQC_String& path, kQC_String& drive, kQC_String& folder, kQC_String& title,

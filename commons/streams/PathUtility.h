@@ -39,6 +39,14 @@ class PathUtility {
   static int MakeRelativePathText(kQC_String& out, const char* base, const char* target);
   // As MakeRelativePathText; the result is kept only on success.
   static int MakeRelativePath(kQC_String& result, const kQC_String& base, const kQC_String& target);
+  // The file a stored path names, seen from the base folder (the way back of
+  // MakeRelativePath), with its "." and ".." steps taken and '/' separators: a path
+  // with or without folders ("a.fbd", "./a.fbd", "../other/a.fbd", either separator)
+  // lies below the base, an empty one is the base itself (with a trailing '/'); an
+  // absolute path is itself, as it is given.
+  // A path with a drive ("C:\x\a.fbd", written on another system) names no place
+  // here: its file name in the base. Without a base the path stays relative.
+  static std::string ResolveRelativePath(std::string_view base, std::string_view stored);
   // drive ("C:" or empty), folder (with its leading and trailing separator), title,
   // extension (with its dot). 0 for an empty path.
   static int SplitPath(const kQC_String& path, kQC_String& drive, kQC_String& folder, kQC_String& title,

@@ -151,6 +151,32 @@ TEST(PathUtility, RelativePaths) {
   EXPECT_EQ(PathUtility::GetPathElements(std::string(600, 'x').c_str(), elements, 1, 0), 0);
 }
 
+// A stored path seen from the base folder: the way back of MakeRelativePath.
+TEST(PathUtility, StoredPathsResolvedFromTheBase) {
+  struct Case {
+    const char *base, *stored, *file;
+  } cases[] = {
+      {"/ws/plant", "", "/ws/plant/"},
+      {"/ws/plant", "x.dfb", "/ws/plant/x.dfb"},
+      {"/ws/plant/", "./x.dfb", "/ws/plant/x.dfb"},
+      {"/ws/plant", "./sub/x.dfb", "/ws/plant/sub/x.dfb"},
+      {"/ws/plant", "../other/x.dfb", "/ws/other/x.dfb"},
+      {"/ws/plant", "..\\other\\x.dfb", "/ws/other/x.dfb"},
+      {"/ws/plant", ".\\sub\\.\\x.dfb", "/ws/plant/sub/x.dfb"},
+      {"/ws/plant", "../../../../x.dfb", "/x.dfb"},             // no step above the root
+      {"/ws/plant", "/abs/other//x.dfb", "/abs/other//x.dfb"},  // as given
+      {"/ws/plant", "C:\\Proj\\x.dfb", "/ws/plant/x.dfb"},      // a drive of another system
+      {"", "../x.dfb", "../x.dfb"},
+      {"", "./a/../../x.dfb", "../x.dfb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathUtility::ResolveRelativePath(c.base, c.stored), c.file) << c.stored;
+  for (const char* target : {"/ws/plant/x.dfb", "/ws/plant/sub/x.dfb", "/ws/other/x.dfb", "/x.dfb"}) {
+    kQC_String relative;
+    ASSERT_EQ(PathUtility::MakeRelativePathText(relative, "/ws/plant/", target), 1);
+    EXPECT_EQ(PathUtility::ResolveRelativePath("/ws/plant", S(relative)), target) << S(relative);
+  }
+}
+
 class FileSystemTest : public testing::Test {
  protected:
   void SetUp() override {

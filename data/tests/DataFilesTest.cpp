@@ -338,11 +338,17 @@ TEST(SampleProjectsTest, EachProjectOpensAndSavesAgainAlike) {
     EXPECT_STREQ(project.Archive().TargetName().GetSafeString(), SampleProjects::kBoard);
     EXPECT_EQ(project.Pins().GetCount(), boardPins.GetCount());
 
-    qztest::TempFile workspace("again.qzw");
+    // The workspace file names its documents from its own folder: a copy of it, opened
+    // and saved again beside itself, is written alike.
+    qztest::TempFolder beside;
+    const std::string copy = beside.path() + sample.name + ".qzw";
+    std::filesystem::copy_file(project.File("qzw"), copy);
+    ASSERT_EQ(project.Workspace().LoadWorkspaceFile(copy.c_str()), 1) << sample.name;
     qztest::TempFile configuration("again.pcf");
-    ASSERT_EQ(project.Workspace().SaveWorkspaceFile(workspace.c_str()), 1);
+    ASSERT_EQ(project.Workspace().SaveWorkspaceFile((beside.path() + "again.qzw").c_str()), 1);
     ASSERT_EQ(ProjectConfigurationFile_Save(configuration.c_str(), project.Configuration()), 1);
-    EXPECT_EQ(qztest::ReadWholeFile(workspace.path()), qztest::ReadWholeFile(project.File("qzw"))) << sample.name;
+    EXPECT_EQ(qztest::ReadWholeFile(beside.path() + "again.qzw"), qztest::ReadWholeFile(project.File("qzw")))
+        << sample.name;
     EXPECT_EQ(qztest::ReadWholeFile(configuration.path()), qztest::ReadWholeFile(project.File("pcf"))) << sample.name;
   }
 }

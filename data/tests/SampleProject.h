@@ -32,8 +32,7 @@ class SampleProject {
 
   // Loads the workspace and answers its one sheet item (null when it has none).
   const WorkspaceItem* LoadWorkspace() {
-    const std::string folder = SampleProjects::Folder(samples_, sample_);
-    if (workspace_.LoadWorkspaceFile(File("qzw").c_str(), folder.c_str()) != 1) return nullptr;
+    if (workspace_.LoadWorkspaceFile(File("qzw").c_str()) != 1) return nullptr;
     return workspace_.CountOfType(WSITEM_SHEET) == 1 ? workspace_.GetItemByType(WSITEM_SHEET) : nullptr;
   }
   // Loads the project configuration over the board's connector pins.

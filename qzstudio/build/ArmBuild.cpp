@@ -66,10 +66,7 @@ kQC_String Join(const kQC_String& folder, const std::string& name) {
 
 std::string Path(const kQC_String& text) { return text.GetSafeString(); }
 
-kQC_String ProjectFile(const BuildWorkspaceItem& item) {
-  if (!item.fileName.empty() && PathUtility::IsSeparator(item.fileName.front())) return item.fileName.c_str();
-  return Join(GetWorkspaceState().GetProjectFolder(), item.fileName);
-}
+kQC_String ProjectFile(const BuildWorkspaceItem& item) { return InWorkspaceFolder(item.fileName.c_str()).c_str(); }
 
 kQC_String WithExtension(const kQC_String& path, const char* extension) {
   kQC_String copy = path;

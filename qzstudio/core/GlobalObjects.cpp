@@ -85,20 +85,9 @@ int GetDirectory(int kind, kQC_String& out, int addSeparator) {
   return FinishDirectory(out, addSeparator);
 }
 
-int BuildFilePath(kQC_String& out, const kQC_String& filePath, const kQC_String& folder) {
-  kQC_String result;
-  PathUtility::GetFolder(result, PathUtility::WithTrailingBackslash(folder));
-  result += PathUtility::GetFileName(filePath);
-  out = result;
-  return 1;
-}
-
 std::string InWorkspaceFolder(const char* path) {
-  const kQC_String& folder = GetWorkspaceState().GetProjectFolder();
-  if (folder.GetSafeString()[0] == '\0') return path;
-  kQC_String full;
-  BuildFilePath(full, kQC_String(path), folder);
-  return full.GetSafeString();
+  return PathUtility::ResolveRelativePath(GetWorkspaceState().GetProjectFolder().GetSafeString(),
+                                          path != nullptr ? path : "");
 }
 
 const platform::Font* GetIdeFont(int kind) { return GetWorkspaceState().GetFont(kind); }

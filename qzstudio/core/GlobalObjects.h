@@ -82,12 +82,10 @@ enum DirectoryKind : int {
 // `out` alone.
 int GetDirectory(int kind, kQC_String& out, int addSeparator);
 
-// out = the folder with a trailing separator, followed by the file name and
-// extension of `filePath`; 1.
-int BuildFilePath(kQC_String& out, const kQC_String& filePath, const kQC_String& folder);
-
-// The file of `path`'s file name in the open workspace's folder; `path` itself while
-// the workspace has no folder.
+// The file `path` names seen from the open workspace's folder, as a workspace item's
+// stored path is resolved (PathUtility::ResolveRelativePath): a full path is itself,
+// a relative one lies below the folder; `path` itself while the workspace has no
+// folder.
 std::string InWorkspaceFolder(const char* path);
 
 // Fonts of the workspace state: kinds 1, 2, 3 "Verdana" 8, 10, 12; 5 "Courier" 16;

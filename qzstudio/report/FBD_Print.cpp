@@ -36,7 +36,7 @@ int FBD_Print::CollectSheets(BuildWorkspace* workspace, float scale) {
 
 int FBD_Print::AddSheet(int index, const BuildWorkspaceItem& item, BuildWorkspace& workspace, float scale) {
   if (index < 0 || index > GetSheetCount()) return 0;
-  const std::string path = item.fileName.starts_with('/') ? item.fileName : InWorkspaceFolder(item.fileName.c_str());
+  const std::string path = InWorkspaceFolder(item.fileName.c_str());
   auto added = std::make_unique<PrintSheetItem>(item.id, item.name,
                                                 PathUtility::GetFileName(kQC_String(path.c_str())).GetSafeString(),
                                                 PrintSheetItem::FileDateText(path));

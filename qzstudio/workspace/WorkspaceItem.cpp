@@ -2,6 +2,7 @@
 
 #include "commons/records/RecordReader.h"
 #include "commons/records/RecordWriter.h"
+#include "commons/streams/PathUtility.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -90,4 +91,20 @@ bool WorkspaceItem::Decode(const uint8_t* data, std::size_t size, RecordFault* f
   relativePath = std::move(relative);
   displayName = std::move(name);
   return true;
+}
+
+void WorkspaceItem::ResolveFile(const std::string& folder) {
+  filePath = PathUtility::ResolveRelativePath(folder, relativePath);
+}
+
+void WorkspaceItem::SetFile(const std::string& path, const std::string& folder) {
+  filePath = path;
+  relativePath = path.empty() ? std::string() : RelativePathFrom(folder);
+}
+
+std::string WorkspaceItem::RelativePathFrom(const std::string& folder) const {
+  if (filePath.empty()) return relativePath;
+  kQC_String relative;
+  if (PathUtility::MakeRelativePath(relative, kQC_String(folder.c_str()), kQC_String(filePath.c_str())) == 0) return {};
+  return relative.GetSafeString();
 }

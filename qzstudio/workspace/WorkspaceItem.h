@@ -61,6 +61,18 @@ class WorkspaceItem {
   // unchanged and the fault says where.
   bool Decode(const uint8_t* data, std::size_t size, RecordFault* fault = nullptr);
 
+  // Where the item's file is: the relative path resolved against the folder of the
+  // workspace file (PathUtility::ResolveRelativePath) becomes the file path. Every
+  // road to the file (opening, saving, the build, printing) takes the file path.
+  void ResolveFile(const std::string& folder);
+  // The file path, and the relative path it has from the folder (empty when it has
+  // none).
+  void SetFile(const std::string& path, const std::string& folder);
+  // The relative path a workspace file written in the folder stores for the item:
+  // its file's path from there, or for an item without a file path, the relative
+  // path it has.
+  std::string RelativePathFrom(const std::string& folder) const;
+
   void SetOpened(int32_t flag) { opened = flag; }
   int32_t IsOpened() const { return opened; }
 

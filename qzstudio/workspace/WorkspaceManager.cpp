@@ -239,12 +239,7 @@ int WorkspaceManager::AddDocumentItem(uint8_t type, TreeNode* node, TreeNode par
   WorkspaceItem item;
   item.type = type;
   item.displayName = displayName != nullptr ? displayName : "";
-  item.filePath = filePath != nullptr ? filePath : "";
-  kQC_String relative;
-  if (PathUtility::MakeRelativePath(relative, kQC_String(folder != nullptr ? folder : ""),
-                                    kQC_String(item.filePath.c_str())) != 0) {
-    item.relativePath = relative.GetSafeString();
-  }
+  item.SetFile(filePath != nullptr ? filePath : "", folder != nullptr ? folder : "");
   item.document = document;
   item.documentId = documentId;
   item.templateId = templateId;

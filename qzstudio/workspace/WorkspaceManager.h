@@ -176,8 +176,11 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   // file does not read as a sheet.
   int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item, std::string* why = nullptr) override;
 
-  // The .qzw file.
-  // 1 when written; 0, the old file and the modified flag kept, when it could not be.
+  // The .qzw file. Its records hold each document's file relative to the folder of
+  // the .qzw file itself, wherever it is written (Save As into another folder
+  // included), and loading resolves them against that folder (WorkspaceItem).
+  // 1 when written; 0, the old file and the modified flag kept, when it could not be
+  // (a record over 255 bytes among the reasons).
   int SaveWorkspaceFile(const char* path);
   // A save in two steps, so that another file can be staged between them: the file
   // of the tree written whole into `staged` (the workspace file's replacement), its
@@ -188,7 +191,7 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   bool CommitWorkspaceFile(FileReplacement& staged, platform::SaveFile* before = nullptr);
   // 1 when loaded; 0 (internal error for a malformed file) with only the workspace
   // and Variables left when the file cannot be read or holds what it cannot.
-  int LoadWorkspaceFile(const char* path, const char* projectFolder);
+  int LoadWorkspaceFile(const char* path);
   // 2 a workspace file, 1 an older single-sheet project file, 0 anything else (with
   // internal error -5 when the file cannot be opened).
   static int GetFileKind(const char* path);
@@ -236,14 +239,15 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   void DeleteItem(std::size_t index);
   std::optional<WorkspaceItem> ItemAtCursor(int slot);
 
-  bool WriteTree();
+  // The records store the items' files relative to `folder`, that of the file written.
+  bool WriteTree(const std::string& folder);
   bool FailSave(int line, const std::string& path);
-  bool WriteChildren(uint32_t archiveParent, TreeNode parent);
-  uint32_t WriteItem(uint32_t archiveParent, const WorkspaceItem& item);
-  bool ReadTree(const char* projectFolder);
-  bool ReadChildren(uint32_t archiveNode, TreeNode parent, int depth, const char* projectFolder);
+  bool WriteChildren(uint32_t archiveParent, TreeNode parent, const std::string& folder);
+  uint32_t WriteItem(uint32_t archiveParent, const WorkspaceItem& item, const std::string& folder);
+  bool ReadTree();
+  bool ReadChildren(uint32_t archiveNode, TreeNode parent, int depth);
   bool ReadItem(uint32_t archiveNode, WorkspaceItem& item, std::string& nodeName, uint32_t* firstChild, uint32_t* next);
-  bool ReadChild(uint32_t archiveNode, WorkspaceItem& item, TreeNode parent, int depth, const char* projectFolder);
+  bool ReadChild(uint32_t archiveNode, WorkspaceItem& item, TreeNode parent, int depth);
   // Keeps why a load stops; answers false.
   bool Refuse(const std::string& why);
   // Reports the fault and leaves the workspace and Variables only; answers 0.

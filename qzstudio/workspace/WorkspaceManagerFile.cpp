@@ -8,7 +8,6 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "platform/File.h"
-#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
@@ -26,13 +25,6 @@ std::string FolderOf(const char* path) {
   kQC_String folder;
   PathUtility::GetFolder(folder, kQC_String(path));
   return PathUtility::NativePath(PathUtility::WithoutTrailingBackslash(folder).GetSafeString());
-}
-
-// The folder and a stored relative path ('\' or '/', perhaps starting with ".\") as a disk path.
-std::string JoinStoredPath(const std::string& folder, const std::string& relative) {
-  std::string tail = PathUtility::NativePath(relative);
-  if (tail.rfind("./", 0) == 0) tail.erase(0, 2);
-  return folder.empty() ? tail : folder + "/" + tail;
 }
 
 }  // namespace
@@ -54,7 +46,8 @@ bool WorkspaceManager::StageWorkspaceFile(FileReplacement& staged, std::vector<u
   std::memcpy(header, kWorkspaceSignature, std::strlen(kWorkspaceSignature));
   header[kSignatureSize] = static_cast<uint8_t>(kWorkspaceVersion & 0xFF);
   header[kSignatureSize + 1] = static_cast<uint8_t>(kWorkspaceVersion >> 8);
-  const bool written = staged.Ready() && WriteTree() && archive_.FileImage(header, bytes) &&
+  const bool written = staged.Ready() && WriteTree(FolderOf(staged.Target().c_str())) &&
+                       archive_.FileImage(header, bytes) &&
                        staged.File().Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
   return written || FailSave(__LINE__, staged.Target());
 }
@@ -71,39 +64,44 @@ bool WorkspaceManager::FailSave(int line, const std::string& path) {
   return false;
 }
 
-bool WorkspaceManager::WriteTree() {
+bool WorkspaceManager::WriteTree(const std::string& folder) {
   archive_.Release();
   if (archive_.Initialize() != ArchivePlus::kOk || !archive_.CreatePath("\\", true)) return false;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   uint32_t workspace = 0;
   for (const auto& item : items_) {
     if (item->type == WSITEM_WORKSPACE) {
-      workspace = WriteItem(archive_.GetRootNode(), *item);
+      workspace = WriteItem(archive_.GetRootNode(), *item, folder);
       if (workspace == 0) return false;
     } else if (item->type == WSITEM_PROJECT && workspace != 0) {
-      const uint32_t project = WriteItem(workspace, *item);
-      if (project == 0 || !WriteChildren(project, item->treeNode)) return false;
+      const uint32_t project = WriteItem(workspace, *item, folder);
+      if (project == 0 || !WriteChildren(project, item->treeNode, folder)) return false;
     }
   }
   return true;
 }
 
-bool WorkspaceManager::WriteChildren(uint32_t archiveParent, TreeNode parent) {
+bool WorkspaceManager::WriteChildren(uint32_t archiveParent, TreeNode parent, const std::string& folder) {
   if (parent == kNoNode) return true;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   for (const uint8_t type : kChildOrder) {
     for (const auto& item : items_) {
       if (item->type != type || item->parentNode != parent) continue;
-      const uint32_t node = WriteItem(archiveParent, *item);
+      const uint32_t node = WriteItem(archiveParent, *item, folder);
       if (node == 0) return false;
-      if (IsFolderLikeType(type) && !WriteChildren(node, item->treeNode)) return false;
+      if (IsFolderLikeType(type) && !WriteChildren(node, item->treeNode, folder)) return false;
     }
   }
   return true;
 }
 
-uint32_t WorkspaceManager::WriteItem(uint32_t archiveParent, const WorkspaceItem& item) {
-  const std::vector<uint8_t> record = item.Encode();
+// The record stores the item's file relative to the folder of the file written, so
+// that a workspace saved into another folder still finds its documents.
+uint32_t WorkspaceManager::WriteItem(uint32_t archiveParent, const WorkspaceItem& item, const std::string& folder) {
+  WorkspaceItem stored = item;
+  stored.relativePath = item.RelativePathFrom(folder);
+  const std::vector<uint8_t> record = stored.Encode();
+  if (record.size() > WorkspaceItem::kMaxRecord) return 0;
   const char* name = item.displayName.c_str();
   archive_.SetCurrentNode(archiveParent);
   if (archive_.AddChild(-1, name, record.data(), static_cast<uint32_t>(record.size()), ArchivePlus::kValueFlags, 0) !=
@@ -116,7 +114,7 @@ uint32_t WorkspaceManager::WriteItem(uint32_t archiveParent, const WorkspaceItem
 
 // ---------------------------------------------------------------- reading
 
-int WorkspaceManager::LoadWorkspaceFile(const char* path, const char* projectFolder) {
+int WorkspaceManager::LoadWorkspaceFile(const char* path) {
   lastDocumentId_ = 0;
   lastSerial_ = 0;
   CreateDefaultTree(0, nullptr, 0);
@@ -126,7 +124,7 @@ int WorkspaceManager::LoadWorkspaceFile(const char* path, const char* projectFol
   if (path == nullptr || archive_.LoadFromFile(path, header) != ArchivePlus::kOk) {
     return FailLoad(__LINE__, std::string("unreadable or truncated file ") + (path != nullptr ? path : ""));
   }
-  if (!ReadTree(projectFolder != nullptr ? projectFolder : "")) return FailLoad(__LINE__, loadFault_);
+  if (!ReadTree()) return FailLoad(__LINE__, loadFault_);
   if (tree_ != nullptr) tree_->ExpandBranch(kRootBranch, 1);
   RefreshAllImages();
   modified_ = 0;
@@ -168,7 +166,7 @@ bool WorkspaceManager::Refuse(const std::string& why) {
   return false;
 }
 
-bool WorkspaceManager::ReadTree(const char* projectFolder) {
+bool WorkspaceManager::ReadTree() {
   archive_.SetCurrentNode(archive_.GetRootNode());
   if (archive_.SelectChild("Workspace", true) != 0) return true;
   tagARCHIVE_PLUS_NODE workspaceRecord{};
@@ -200,7 +198,7 @@ bool WorkspaceManager::ReadTree(const char* projectFolder) {
         top.displayName = folderName;
         const TreeNode topTree = InsertItem(top, projectTree);
         if (topTree == kNoNode) return Refuse("a refused folder name: " + folderName);
-        if (!ReadChildren(child, topTree, 3, projectFolder)) return false;
+        if (!ReadChildren(child, topTree, 3)) return false;
       } else {
         RaiseError(kInternal, 1, 1, kManagerFileSource, __LINE__, "an unexpected item under a project");
       }
@@ -211,7 +209,7 @@ bool WorkspaceManager::ReadTree(const char* projectFolder) {
   return true;
 }
 
-bool WorkspaceManager::ReadChildren(uint32_t archiveNode, TreeNode parent, int depth, const char* projectFolder) {
+bool WorkspaceManager::ReadChildren(uint32_t archiveNode, TreeNode parent, int depth) {
   if (depth > kMaxReadDepth) return Refuse("folders nested too deep");
   tagARCHIVE_PLUS_NODE parentRecord{};
   if (!archive_.ReadRecord(archiveNode, parentRecord)) return Refuse("unreadable node");
@@ -222,14 +220,13 @@ bool WorkspaceManager::ReadChildren(uint32_t archiveNode, TreeNode parent, int d
     uint32_t grandChild = 0;
     uint32_t next = 0;
     if (!ReadItem(child, item, nodeName, &grandChild, &next)) return false;
-    if (!ReadChild(child, item, parent, depth, projectFolder)) return false;
+    if (!ReadChild(child, item, parent, depth)) return false;
     child = next;
   }
   return true;
 }
 
-bool WorkspaceManager::ReadChild(uint32_t archiveNode, WorkspaceItem& item, TreeNode parent, int depth,
-                                 const char* projectFolder) {
+bool WorkspaceManager::ReadChild(uint32_t archiveNode, WorkspaceItem& item, TreeNode parent, int depth) {
   switch (item.type) {
     case WSITEM_FOLDER:
     case WSITEM_LIBRARY:
@@ -237,20 +234,14 @@ bool WorkspaceManager::ReadChild(uint32_t archiveNode, WorkspaceItem& item, Tree
       item.serial = NextSerial();
       const TreeNode node = InsertItem(item, parent);
       if (node == kNoNode) return Refuse("a refused name: " + item.displayName);
-      return ReadChildren(archiveNode, node, depth + 1, projectFolder);
+      return ReadChildren(archiveNode, node, depth + 1);
     }
-    case WSITEM_SHEET:
-    case WSITEM_SCRIPT: {
-      const std::string stored = JoinStoredPath(folder_, item.relativePath);
-      kQC_String byName;
-      BuildFilePath(byName, kQC_String(item.relativePath.c_str()), kQC_String(projectFolder));
-      item.filePath = PathUtility::FileExists(kQC_String(stored.c_str())) != 0 ? stored : byName.GetSafeString();
-      item.templateId = item.type == WSITEM_SHEET ? kSheetTemplate : kScriptTemplate;
-      break;
-    }
+    case WSITEM_SHEET: item.templateId = kSheetTemplate; break;
+    case WSITEM_SCRIPT: item.templateId = kScriptTemplate; break;
     case WSITEM_COMPONENT: item.templateId = kComponentTemplate; break;
     default: return true;
   }
+  item.ResolveFile(folder_);
   item.documentId = GetNewDocumentId();
   item.serial = NextSerial();
   if (InsertItem(item, parent) == kNoNode) return Refuse("a refused name: " + item.displayName);

@@ -33,9 +33,7 @@ WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why) {
   WorkspaceState& state = GetWorkspaceState();
   state.SetFromWorkspaceFile(kQC_String(path));
   WorkspaceManager& workspace = GetWorkspaceManager();
-  const auto loadWorkspace = [&] {
-    return workspace.LoadWorkspaceFile(path, state.GetProjectFolder().GetSafeString());
-  };
+  const auto loadWorkspace = [&] { return workspace.LoadWorkspaceFile(path); };
   if (loadWorkspace() == 0) {
     state.ClearPaths();
     return notLoaded("the workspace file is damaged or cut short");

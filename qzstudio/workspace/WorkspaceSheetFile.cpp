@@ -224,7 +224,7 @@ int WorkspaceManager::AddSheetForDocument(TreeNode* node, TreeNode parent, QZ3Ba
 // project's variables.
 int WorkspaceManager::WriteWorkspaceTreeChunk(kQC_Stream& stream) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
-  if (!WriteTree()) return 0;
+  if (!WriteTree(folder_)) return 0;
   uint32_t length = 0;
   uint8_t* image = archive_.SaveImage(length);
   WriteChunkMarker(stream, "@@CHUNK@@WORKSPACE_TREE@@");

@@ -99,13 +99,13 @@ TEST(ScriptText, MutatedTextsKeepTheirBytes) {
   }
 }
 
-TEST_F(ScriptDocument, CrLfAndLfFilesOpenFromTheWorkspaceFolderAndSaveAsCrLf) {
+TEST_F(ScriptDocument, CrLfAndLfFilesOpenAndSaveAsCrLf) {
   const std::string crlf = "Sub Main\r\n  Print \"\xE4\"\r\nEnd Sub\r\n";
   qztest::WriteWholeFile(Path("crlf.bas"), crlf);
   qztest::WriteWholeFile(Path("lf.bas"), "Sub Main\n  Print \"\xE4\"\nEnd Sub\n");
   doc.SetBufferView(&view);
-  // The folder the path names is not looked at: the file lies in the workspace folder.
-  ASSERT_EQ(doc.OnOpenDocument("/elsewhere/crlf.bas"), 1);
+  // A full path names its file; a name alone lies in the workspace folder.
+  ASSERT_EQ(doc.OnOpenDocument(Path("crlf.bas").c_str()), 1);
   EXPECT_EQ(view.text, "Sub Main\n  Print \"\xE4\"\nEnd Sub\n");
   EXPECT_STREQ(doc.GetDocumentName(), Path("crlf.bas").c_str());
   ASSERT_EQ(doc.OnSaveDocument(Path("crlf.bas").c_str()), 1);

@@ -92,21 +92,23 @@ TEST(GetDirectory, CallerTextAndKindsOutOfRange) {
   }
 }
 
-TEST(BuildFilePath, FolderWithOneSeparatorAndTheFileName) {
+// A document opened by a path finds the file the path names from the workspace's
+// folder: a full path is itself, folders of a relative one are kept.
+TEST(InWorkspaceFolder, ThePathSeenFromTheWorkspaceFolder) {
+  WorkspaceState& state = GetWorkspaceState();
   const struct {
-    const char* file;
-    const char* folder;
+    const char* path;
     const char* expected;
   } cases[] = {
-      {"/elsewhere/sub/Main.fbd", "/proj/Alpha", "/proj/Alpha/Main.fbd"},
-      {"sheets\\Pump.fbd", "c:\\Proj\\", "c:\\Proj\\Pump.fbd"},
-      {"Pump.fbd", "/proj/", "/proj/Pump.fbd"},
+      {"/elsewhere/sub/Main.dfb", "/elsewhere/sub/Main.dfb"},
+      {"../start_stop/start_stop.dfb", "/proj/start_stop/start_stop.dfb"},
+      {".\\sheets\\Pump.dfb", "/proj/Alpha/sheets/Pump.dfb"},
+      {"Pump.dfb", "/proj/Alpha/Pump.dfb"},
   };
-  for (const auto& c : cases) {
-    kQC_String out;
-    EXPECT_EQ(BuildFilePath(out, c.file, c.folder), 1);
-    EXPECT_EQ(S(out), c.expected) << c.file;
-  }
+  ASSERT_EQ(state.SetWorkspace("/proj/Alpha/Alpha.qzw"), 1);
+  for (const auto& c : cases) EXPECT_EQ(InWorkspaceFolder(c.path), c.expected) << c.path;
+  state.ClearPaths();
+  EXPECT_EQ(InWorkspaceFolder("Pump.dfb"), "Pump.dfb");
 }
 
 TEST(IdeFonts, KindsOfTheFontTable) {

@@ -119,7 +119,7 @@ int ScriptsTool::OpenScriptItem(TreeNode node) {
   if (item->documentId == 0) FailScript(__LINE__);
   document->SetDocumentId(item->documentId);
   frame_.SetActiveDocument(document);
-  if (document->OnOpenDocument(item->relativePath.c_str()) == 0) {
+  if (document->OnOpenDocument(item->filePath.c_str()) == 0) {
     document->SetDocumentId(0);
     frame_.GetDocumentFrame(document)->close();
     return 0;

@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kWorkspaceSource = "mainframe/workspace";
 constexpr const char* kWorkspaceFilter = "Tarvex Workspace Files (*.qzw)|*.qzw|FBD Files (*.fbd)|*.fbd||";
-constexpr const char* kSheetFilter = "FBD/DFB Files (*.fbd;*.dfb)|*.fbd|*.dfb||";
+constexpr const char* kSheetFilter = "FBD/DFB Files (*.fbd;*.dfb)|*.fbd;*.dfb||";
 constexpr int kImpossibleState = 1;
 constexpr int kOldProjectQuestion = 9500;
 constexpr int kWorkspaceFileKind = 2;
@@ -255,15 +255,18 @@ int WorkspaceTool::SaveWorkspaceCommand() {
   return saved;
 }
 
+// The documents stay in their files and the workspace in its folder; the file written
+// records where they are from its own folder.
 int WorkspaceTool::SaveWorkspaceAs() {
   if (WriteAllOpenDocuments() == 0) return 0;
   const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(true));
   if (!chosen || InDataFolder(*chosen)) return 1;
-  GetWorkspaceState().SetWorkspacePath(chosen->c_str());
+  if (MissingFolder(*chosen)) return 0;
   if (SaveWorkspace(chosen->c_str()) == 0) {
     Tell(platform::Format("The workspace could not be written to %s", *chosen));
     return 0;
   }
+  GetWorkspaceState().SetWorkspacePath(chosen->c_str());
   frame_.SetMainTitle(*chosen);
   SetLastProjectFolder(*chosen);
   frame_.AddRecentFile(*chosen);
@@ -286,6 +289,14 @@ bool WorkspaceTool::InDataFolder(const std::string& path) {
       platform::Format("%s lies in the program's data folder, which holds what is installed and is never "
                        "written: choose a folder of your own\n",
                        path));
+  return true;
+}
+
+bool WorkspaceTool::MissingFolder(const std::string& path) {
+  kQC_String folder;
+  PathUtility::GetFolder(folder, kQC_String(path.c_str()));
+  if (platform::IsDirectory(folder.GetSafeString())) return false;
+  Tell(platform::Format("The folder %s does not exist: choose a folder that does\n", folder.GetSafeString()));
   return true;
 }
 

@@ -20,9 +20,10 @@ class WorkspaceTool {
   // one of the data folder opens from the user's copy, UserCopies; a failure is told
   // and keeps the error title and the last project folder); save the open documents,
   // the workspace and config.xml (0 without a workspace path: nothing written); save
-  // as (not into the data folder); close (asking, no cancel; the path cleared). Each
-  // 1, or 0 where it failed. A file opened, or a workspace written, becomes the first
-  // of the recent workspaces.
+  // as (not into the data folder nor a folder that does not exist; the documents
+  // stay in their files, which the file written names from its own folder); close
+  // (asking, no cancel; the path cleared). Each 1, or 0 where it failed. A file
+  // opened, or a workspace written, becomes the first of the recent workspaces.
   int NewWorkspace();
   int OpenWorkspaceCommand();
   // Open Workspace once its file is chosen (also from the recent workspaces).
@@ -59,6 +60,8 @@ class WorkspaceTool {
   // True, after telling the user, when the path lies in the data folder, which no
   // workspace is made or saved in.
   static bool InDataFolder(const std::string& path);
+  // True, after telling the user, when the folder the path names does not exist.
+  static bool MissingFolder(const std::string& path);
   void ClearWatchWindow();
   int RefuseName(const std::string& name);
   // True, with the user told why, when no sheet may take the name.

@@ -75,14 +75,14 @@ TEST_F(WorkspaceBuild, TheOpenWorkspaceIsTheBuilds) {
   const std::string file = Path("plant.qzw");
   ASSERT_EQ(ws_.SaveWorkspaceFile(file.c_str()), 1);
   ws_.Close();
-  ASSERT_EQ(ws_.LoadWorkspaceFile(file.c_str(), folder_.path().c_str()), 1);
+  ASSERT_EQ(ws_.LoadWorkspaceFile(file.c_str()), 1);
   EXPECT_EQ(GetBuildWorkspace(), &ws_);
   EXPECT_EQ(ws_.Items().size(), 3u);
   ws_.Close();
   EXPECT_EQ(GetBuildWorkspace(), nullptr);
 
   qztest::WriteWholeFile(file, "not a workspace");
-  EXPECT_EQ(ws_.LoadWorkspaceFile(file.c_str(), folder_.path().c_str()), 0);
+  EXPECT_EQ(ws_.LoadWorkspaceFile(file.c_str()), 0);
   EXPECT_EQ(GetBuildWorkspace(), nullptr) << "a failed load opens nothing";
   TakeErrors();
 }

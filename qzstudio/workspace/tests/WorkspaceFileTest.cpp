@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -12,6 +14,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using qztest::Bytes;
 
 class WorkspaceFile : public wstest::WorkspaceFixture {
@@ -34,7 +37,7 @@ class WorkspaceFile : public wstest::WorkspaceFixture {
     ws_.AddLibraryUnitItem(library, "Unit", nullptr, nullptr);
   }
 
-  int Load(const std::string& path) { return ws_.LoadWorkspaceFile(path.c_str(), "/projects/plant"); }
+  int Load(const std::string& path) { return ws_.LoadWorkspaceFile(path.c_str()); }
 
   qztest::TempFile file_{"plant.qzw"};
 };
@@ -104,7 +107,7 @@ TEST_F(WorkspaceFile, SaveAndLoadGiveTheTreeRegroupedByType) {
   EXPECT_EQ(main->templateId, kSheetTemplate);
   EXPECT_EQ(main->serial, 2);  // Logic took serial 1
   const WorkspaceItem* top = ws_.GetItemById(2);
-  EXPECT_EQ(top->filePath, "/projects/plant/Top.fbd");  // not beside the workspace: the project folder
+  EXPECT_EQ(top->filePath, file_.folder() + "Top.fbd");  // where its record says, though not there
   EXPECT_EQ(ws_.GetItemById(3)->templateId, kScriptTemplate);
   EXPECT_EQ(tree_.IsExpanded(NodeNamed("Logic")), 1);
   EXPECT_EQ(tree_.GetStateImageBits(NodeNamed("Main")) >> 12, 3u);
@@ -191,6 +194,85 @@ void WriteArchive(const std::string& path, const std::function<void(ArchivePlus&
   const Bytes header = HeaderWith("Tarvex Workspace file .QZW (Ver 4.x)\r\n\x1A", 400);
   archive.SetFile(path.c_str(), header.data());
   archive.SaveToFile();
+}
+
+// Each document's file is its stored relative path resolved against the folder of the
+// workspace file, whatever wrote it; the build is handed the same files.
+TEST_F(WorkspaceFile, ItemsFindTheirFilesFromTheWorkspaceFolder) {
+  const std::string folder = file_.folder();  // ends in '/'
+  const std::string parent = fs::path(folder).parent_path().parent_path().string() + "/";
+  const struct {
+    const char* stored;
+    std::string file;
+  } cases[] = {
+      {"", folder},  // no file: the folder itself, which no document opens
+      {"Name.dfb", folder + "Name.dfb"},
+      {"./Dot.dfb", folder + "Dot.dfb"},
+      {"./sub/Sub.bas", folder + "sub/Sub.bas"},
+      {"../other/Other.dfb", parent + "other/Other.dfb"},
+      {"..\\other\\Windows.dfb", parent + "other/Windows.dfb"},
+      {".\\Dos.dfb", folder + "Dos.dfb"},
+      {"/abs/other/Absolute.dfb", "/abs/other/Absolute.dfb"},
+      {"C:\\Proj\\Drive.dfb", folder + "Drive.dfb"},  // a drive of another system: by its name
+  };
+  WriteArchive(file_.path(), [&](ArchivePlus& archive, std::string& at) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const std::string name = "S" + std::to_string(i);
+      const uint8_t type = std::string(cases[i].stored).ends_with(".bas") ? WSITEM_SCRIPT : WSITEM_SHEET;
+      const Bytes record = Record(type, cases[i].stored, name);
+      archive.UpdateSectionData(at.c_str(), name.c_str(), record.data(), static_cast<uint32_t>(record.size()));
+    }
+  });
+  ASSERT_EQ(Load(file_.path()), 1);
+  const std::vector<BuildWorkspaceItem> built = ws_.Items();
+  ASSERT_EQ(built.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const WorkspaceItem* item = ws_.GetItemByTreeItem(NodeNamed("S" + std::to_string(i)));
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_EQ(item->relativePath, cases[i].stored) << i;
+    EXPECT_EQ(item->filePath, cases[i].file) << cases[i].stored;
+    EXPECT_EQ(built[i].fileName, cases[i].file) << cases[i].stored;
+  }
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Saved into another folder (Save As), the records name the same files from there:
+// read back from the new file, every item has the file it had, and saved back into
+// the first folder the records are as before. A folder so deep that a record would
+// pass 255 bytes is refused, the old file kept.
+TEST_F(WorkspaceFile, SavedIntoAnotherFolderItsRecordsNameTheSameFiles) {
+  BuildPlant();
+  ASSERT_EQ(ws_.SaveWorkspaceFile(file_.c_str()), 1);
+  const Bytes first = qztest::ReadFileBytes(file_.path());
+  const std::vector<BuildWorkspaceItem> before = ws_.Items();
+  const std::string elsewhere = file_.folder() + "elsewhere/";
+  fs::create_directory(elsewhere);
+  ASSERT_EQ(ws_.SaveWorkspaceFile((elsewhere + "plant.qzw").c_str()), 1);
+
+  ArchivePlus archive;
+  archive.Initialize();
+  uint8_t header[66];
+  ASSERT_EQ(archive.LoadFromFile((elsewhere + "plant.qzw").c_str(), header), ArchivePlus::kOk);
+  EXPECT_EQ(DataOf(archive, "\\Workspace\\Plant\\Source Files\\Logic", "Main"), Record(5, "../Main.fbd", "Main"));
+  EXPECT_EQ(DataOf(archive, "\\Workspace\\Plant\\Source Files", "Extra"), Record(6, "../Extra.bas", "Extra"));
+
+  ASSERT_EQ(Load(elsewhere + "plant.qzw"), 1);
+  std::vector<BuildWorkspaceItem> after = ws_.Items();
+  ASSERT_EQ(after.size(), before.size());
+  for (const BuildWorkspaceItem& item : before) {
+    const auto same = std::find_if(after.begin(), after.end(), [&](const auto& a) { return a.name == item.name; });
+    ASSERT_NE(same, after.end()) << item.name;
+    EXPECT_EQ(same->fileName, item.fileName) << item.name;
+  }
+  ASSERT_EQ(ws_.SaveWorkspaceFile(file_.c_str()), 1);
+  EXPECT_EQ(qztest::ReadFileBytes(file_.path()), first);
+
+  std::string deep = file_.folder();
+  for (int level = 0; level < 90; ++level) deep += "d/";
+  fs::create_directories(deep);
+  ASSERT_EQ(ws_.SaveWorkspaceFile((deep + "plant.qzw").c_str()), 0);
+  EXPECT_FALSE(fs::exists(deep + "plant.qzw"));
+  EXPECT_EQ(TakeErrors(), std::vector<int>{-5});
 }
 
 TEST_F(WorkspaceFile, HostileFilesAreRefusedLeavingTheDefaultTree) {

@@ -130,7 +130,7 @@ TEST_F(WorkspaceSheetFile, ACurrentSheetFileBecomesAOneSheetWorkspace) {
 
   // Saved and read back unchanged.
   ASSERT_EQ(ws_.SaveWorkspaceFile(Path("plant.qzw").c_str()), 1);
-  ASSERT_EQ(ws_.LoadWorkspaceFile(Path("plant.qzw").c_str(), folder_.path().c_str()), 1);
+  ASSERT_EQ(ws_.LoadWorkspaceFile(Path("plant.qzw").c_str()), 1);
   EXPECT_EQ(Outline(), "Workspace(Variables plant(Source Files(Sources(plant))))");
   EXPECT_EQ(TakeErrors(), std::vector<int>{});
 }

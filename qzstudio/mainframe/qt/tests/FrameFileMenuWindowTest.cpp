@@ -1,7 +1,8 @@
-// The File menu's recent workspaces and the help window, in a real window: workspaces
-// opened with Ctrl+O are listed in the File menu, most recent first, above Exit; a
-// click on an entry opens its workspace, and an entry whose file has gone is told and
-// taken off. F1 shows the help's index page in a window of the program, a click on a
+// The File menu's recent workspaces, Save Workspace As and the help window, in a real
+// window: workspaces opened with Ctrl+O are listed in the File menu, most recent first,
+// above Exit; a click on an entry opens its workspace, and an entry whose file has gone
+// is told and taken off. A workspace saved as into another folder opens from there
+// with its documents where they are. F1 shows the help's index page in a window of the program, a click on a
 // link shows its page there, F1 again brings back the same window and closing the
 // frame closes it.
 #include <gtest/gtest.h>
@@ -12,13 +13,17 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/UserCopies.h"
 #include "qzstudio/mainframe/qt/HelpTool.h"
 #include "qzstudio/mainframe/qt/HelpWindow.h"
 #include "qzstudio/mainframe/qt/RecentFilesTool.h"
@@ -39,12 +44,14 @@ class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameW
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_));
   }
 
-  // Ctrl+O on the frame, the chooser answering the path.
-  void OpenWithKeys(const std::string& path) {
+  // Ctrl+O on the frame, the chooser answering the path; the workspace `opened` (the
+  // path itself when empty) opens.
+  void OpenWithKeys(const std::string& path, std::string opened = {}) {
+    if (opened.empty()) opened = path;
     ScopedFileChooserScript chooser([&path](const FileChooserRequest&) { return std::optional<std::string>(path); });
     ActivateFrame();
     QTest::keyClick(frame_->windowHandle(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(PumpUntil([&] { return WorkspacePath() == path; })) << path;
+    EXPECT_TRUE(PumpUntil([&] { return WorkspacePath() == opened; })) << opened;
   }
   static std::string WorkspacePath() { return GetWorkspaceState().GetProjectFile().GetSafeString(); }
 
@@ -61,6 +68,26 @@ class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameW
   static void Close(QMenu& menu) {
     menu.close();
     EXPECT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+  }
+  // File > Save Workspace As, clicked, the chooser answering the path.
+  void SaveAsFromMenu(const std::string& path) {
+    bool asked = false;
+    ScopedFileChooserScript chooser([&](const FileChooserRequest& request) {
+      asked = request.save;
+      return std::optional<std::string>(path);
+    });
+    QMenu* menu = OpenFileMenu();
+    ASSERT_NE(menu, nullptr);
+    Choose(*menu, "Save Workspace As");
+    EXPECT_TRUE(PumpUntil([&] { return asked; })) << path;
+    QApplication::processEvents();
+  }
+  // The names of the files in the folder, sorted.
+  static std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   static QString Entry(int number, const std::string& path) {
     return QString("&%1 %2").arg(number).arg(QString::fromStdString(path));
@@ -141,6 +168,58 @@ TEST_F(FrameFileMenuWindowTest, TheFileMenuListsTheRecentWorkspacesAndOpensTheOn
   Close(*menu);
   EXPECT_EQ(QSettings().value("Recent File List/File1").toString().toStdString(), counter);
   EXPECT_FALSE(QSettings().contains("Recent File List/File2"));
+}
+
+// The scaling sample chosen in the data folder with Ctrl+O (the user's copy opens) and
+// saved with File > Save Workspace As: into a folder that does not exist it is refused
+// in a plain message and nothing changes; into another folder only the workspace and
+// project files are written there. Closed, and opened from there with Ctrl+O, its
+// sheet and its script double-clicked in the WorkSpace pane open from the user's
+// copy, where they are, and the build is handed the same files.
+TEST_F(FrameFileMenuWindowTest, AWorkspaceSavedAsIntoAnotherFolderOpensItsDocumentsWhereTheyAre) {
+  const std::string sample = data_ + "samples/scaling/scaling.qzw";
+  const std::string copy = UserCopies::ForThisUser().CopyPath(sample);
+  OpenWithKeys(sample, copy);
+  const std::string copyFolder = std::filesystem::path(copy).parent_path().string() + "/";
+  std::map<std::string, std::string> files;  // by display name
+  for (const BuildWorkspaceItem& item : GetWorkspaceManager().Items()) files[item.name] = item.fileName;
+  ASSERT_EQ(files.size(), 2u) << "a sheet and a script";
+  for (const auto& [name, file] : files) EXPECT_EQ(file.rfind(copyFolder, 0), 0u) << file;
+
+  const std::string missing = folder_.path() + "missing/";
+  SaveAsFromMenu(missing + "scaling.qzw");
+  EXPECT_EQ(shown_, std::vector<std::string>{"The folder " + missing + " does not exist: choose a folder that does\n"});
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(WorkspacePath(), copy);
+  shown_.clear();
+
+  const std::string elsewhere = folder_.path() + "elsewhere/";
+  std::filesystem::create_directory(elsewhere);
+  SaveAsFromMenu(elsewhere + "scaling.qzw");
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+  EXPECT_EQ(WorkspacePath(), elsewhere + "scaling.qzw");
+  EXPECT_EQ(FilesIn(elsewhere), (std::vector<std::string>{"scaling.pcf", "scaling.qzw"}));
+  QMenu* menu = OpenFileMenu();
+  ASSERT_NE(menu, nullptr);
+  Choose(*menu, "Close Workspace");
+  ASSERT_TRUE(PumpUntil([] { return GetWorkspaceManager().IsOpened() == 0; }));
+
+  OpenWithKeys(elsewhere + "scaling.qzw");
+  frame_->ActivatePaneTab();
+  for (const auto& [name, file] : files) {
+    WorkspaceItem* item = nullptr;
+    for (const BuildWorkspaceItem& built : GetWorkspaceManager().Items()) {
+      if (built.name == name) item = GetWorkspaceManager().GetItemById(built.id);
+    }
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_EQ(item->filePath, file);
+    ActivateFrame();
+    QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(item->treeNode));
+    EXPECT_TRUE(PumpUntil([item] { return item->document != nullptr; })) << name;
+  }
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+  EXPECT_EQ(frame_->GetDocuments().size(), 2u);
+  for (const BuildWorkspaceItem& item : GetWorkspaceManager().Items()) EXPECT_EQ(item.fileName, files[item.name]);
 }
 
 TEST_F(FrameFileMenuWindowTest, F1ShowsTheHelpWindowWhoseLinksShowTheirPages) {

@@ -2,33 +2,62 @@
 // sheet named New FBD/DFB from the Source Files node's menu, its name typed into the
 // dialog, is refused when the build keeps the name for its own files and otherwise
 // written by Save All before it is ever edited; a sheet whose file is gone, double-
-// clicked in the WorkSpace tree, is told by its file's name and opens nothing; and F5
-// on a workspace that holds a sheet file of a name the build keeps ends in one message
-// naming the sheet, with no tool run.
+// clicked in the WorkSpace tree, is told by its file's name and opens nothing; a sheet
+// of another folder, added with Add existing FBD/DFB, opens and saves its own file
+// after the workspace is opened again, not the file of its name beside the workspace;
+// and F5 on a workspace that holds a sheet file of a name the build keeps ends in one
+// message naming the sheet, with no tool run.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commons/streams/PathUtility.h"
-#include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The components of a sheet as "symbol reference", sorted.
+std::vector<std::string> Components(SchemaEditor& sheet) {
+  std::vector<std::string> components;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    if (const auto* component = dynamic_cast<const SchemaComponent*>(item->object))
+      components.push_back(std::string(component->symbolName.GetSafeString()) + " " +
+                           component->reference.GetSafeString());
+  }
+  std::sort(components.begin(), components.end());
+  return components;
+}
+
+// The components of the sheet file.
+std::vector<std::string> ComponentsOfFile(const std::string& path) {
+  SchemaEditor sheet;
+  sheet.SetLibrary(GetSymbolLibrary());
+  SheetFileSize size;
+  EXPECT_EQ(WorkspaceManager::ReadSheetFile(sheet, path.c_str(), size), 1) << path;
+  return Components(sheet);
+}
 
 class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
@@ -37,27 +66,6 @@ class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::Fram
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
     frame_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
-  }
-
-  static kQC_TreeCtrl& Tree() { return *dynamic_cast<kQC_TreeCtrl*>(GetWorkspaceManager().GetTreeCtrl()); }
-
-  // The point of the frame's window on the label of the node, where a user points at
-  // it; the tree's viewport is the widget under it.
-  QPoint LabelOf(TreeNode node) const {
-    kQC_TreeCtrl& tree = Tree();
-    tree.EnsureVisible(node);
-    const QRect row = tree.visualItemRect(tree.ItemOf(node));
-    QPoint label = row.center();
-    for (int x = row.left(); x < row.right(); ++x) {
-      uint32_t where = 0;
-      if (tree.HitTest({x, row.center().y()}, &where) == node && where == kTreeHitLabel) {
-        label.setX(x + 3);
-        break;
-      }
-    }
-    const QPoint at = tree.viewport()->mapTo(frame_, label);
-    EXPECT_EQ(frame_->childAt(at), tree.viewport());
-    return at;
   }
 
   // A right click on the node's label and a click on the menu's entry of that text.
@@ -75,7 +83,7 @@ class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::Fram
       }
     });
     pick.start(20);
-    QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, LabelOf(node));
+    QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, TreeLabelPoint(node));
     EXPECT_TRUE(qztest::PumpUntil([&] { return chosen && QApplication::activePopupWidget() == nullptr; }))
         << entry.toStdString();
   }
@@ -156,13 +164,83 @@ TEST_F(FrameSheetFilesWindowTest, ASheetWhoseFileIsGoneIsToldByItsFileAndNotOpen
   WorkspaceItem* sheet = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(fs::remove(sheet->filePath));
-  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, LabelOf(sheet->treeNode));
+  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(sheet->treeNode));
   EXPECT_TRUE(qztest::PumpUntil([this] { return !shown_.empty(); }));
   EXPECT_EQ(shown_, std::vector<std::string>{"Document " + sheet->filePath +
                                              " is not accessible or no longer exists.\nNo documents will be opened"});
   QApplication::processEvents();
   EXPECT_EQ(sheet->document, nullptr);
   EXPECT_TRUE(frame_->GetDocuments().empty());
+}
+
+// The start/stop sample's sheet, in a folder beside the counter workspace's, added under
+// Source Files with Add existing FBD/DFB (the chooser offers .fbd and .dfb sheets);
+// beside the workspace lies a file of the same name with another sheet. After Save
+// All, Close Workspace and Open again, a double click on the added sheet's node opens
+// the start/stop sheet; a component clicked and deleted, Ctrl+S writes that file, and
+// the file beside the workspace stays as it was.
+TEST_F(FrameSheetFilesWindowTest, ASheetOfAnotherFolderOpensAndSavesItsOwnFile) {
+  const std::string workspace = CopySample("counter");
+  const std::string other = fs::path(CopySample("start_stop")).replace_extension("dfb").string();
+  const std::string alike = folder_.path() + "counter/start_stop.dfb";
+  fs::copy_file(folder_.path() + "counter/counter.dfb", alike);
+  const std::string alikeBytes = qztest::ReadWholeFile(alike);
+  const std::vector<std::string> original = ComponentsOfFile(other);
+  ASSERT_NE(original, ComponentsOfFile(alike));
+  ASSERT_TRUE(frame_->OpenWorkspace(workspace));
+  std::vector<FileChooserRequest> asked;
+  {
+    ScopedFileChooserScript chooser([&](const FileChooserRequest& request) {
+      asked.push_back(request);
+      return std::optional(other);
+    });
+    ChooseFromMenu(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "Add existing FBD/DFB");
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].filters, std::vector<std::string>{"FBD/DFB Files (*.fbd *.dfb)"});
+  ASSERT_NE(SheetNamed("start_stop"), nullptr);
+  EXPECT_EQ(SheetNamed("start_stop")->relativePath, "../start_stop/start_stop.dfb");
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(qztest::PumpUntil([] { return GetWorkspaceManager().IsModified() == 0; }));
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
+  ASSERT_TRUE(frame_->OpenWorkspace(workspace));
+
+  WorkspaceItem* sheet = SheetNamed("start_stop");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->filePath, other);
+  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(sheet->treeNode));
+  ASSERT_TRUE(qztest::PumpUntil([sheet] { return sheet->document != nullptr; })) << shown_.size();
+  auto* document = dynamic_cast<SchemaEditorDoc*>(sheet->document);
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = ViewOf(document);
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+  SchemaEditor& opened = *document->GetSheet();
+  EXPECT_EQ(Components(opened), original);
+
+  // The first component whose middle the view shows, clicked and deleted.
+  uint16_t index = 0;
+  QPoint at;
+  for (SchemaItem* item = opened.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = opened.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    if (dynamic_cast<const SchemaComponent*>(item->object) == nullptr) continue;
+    const platform::Point device = view.Geometry().SheetToDevice(item->object->GetCenter());
+    if (!view.viewport()->rect().contains(device.x, device.y)) continue;
+    at = InFrame(view, device);
+    break;
+  }
+  ASSERT_FALSE(at.isNull());
+  QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_GT(opened.GetSelectionCount(), 0);
+  QTest::keyClick(&view, Qt::Key_Delete);
+  const std::vector<std::string> edited = Components(opened);
+  ASSERT_EQ(edited.size() + 1, original.size());
+  QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(qztest::PumpUntil([document] { return !document->IsModified(); }));
+  EXPECT_EQ(ComponentsOfFile(other), edited);
+  EXPECT_EQ(qztest::ReadWholeFile(alike), alikeBytes);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
 // A workspace file that holds a sheet whose file is main.dfb (as one made before the

@@ -23,6 +23,7 @@
 
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/controls/qt/kQC_OutputWindow.h"
+#include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -136,6 +137,24 @@ class FrameWindowFixture : public FrameFixture {
       return;
     }
     ADD_FAILURE() << "no item " << text.toStdString();
+  }
+  // The point of the frame's window on the label of the WorkSpace tree's node, where a
+  // user points at it; the tree's viewport is the widget under it.
+  QPoint TreeLabelPoint(TreeNode node) const {
+    auto& tree = *dynamic_cast<kQC_TreeCtrl*>(GetWorkspaceManager().GetTreeCtrl());
+    tree.EnsureVisible(node);
+    const QRect row = tree.visualItemRect(tree.ItemOf(node));
+    QPoint label = row.center();
+    for (int x = row.left(); x < row.right(); ++x) {
+      uint32_t where = 0;
+      if (tree.HitTest({x, row.center().y()}, &where) == node && where == kTreeHitLabel) {
+        label.setX(x + 3);
+        break;
+      }
+    }
+    const QPoint at = tree.viewport()->mapTo(frame_, label);
+    EXPECT_EQ(frame_->childAt(at), tree.viewport());
+    return at;
   }
   // The window's point of a view's device point.
   QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
