@@ -88,17 +88,7 @@ std::set<const void*> LiveComponents(SchemaEditor& sheet) {
 
 class FrameDebugDiagramTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
-  ~FrameDebugDiagramTest() override {
-    const platform::MessageHandler fixture =
-        platform::SetMessageHandler([](const std::string&, const std::string&, platform::MessageButtons,
-                                       platform::MessageIcon) { return int{platform::kAnswerNo}; });
-    frame_->FindAction(kCmdCloseWorkspace)->trigger();
-    platform::SetMessageHandler(fixture);
-    StopLiveControlThread();
-    PLCControl_Disconnect();
-    SetPlcRequestLayer(nullptr);
-    RunningProcessMask_Set(0);
-  }
+  ~FrameDebugDiagramTest() override { CloseWorkspaceAndGoOffline(); }
 
   // The link program started and named in the port settings; the two-sheet workspace
   // written with the frame's library and opened; F10 and the run with its debug

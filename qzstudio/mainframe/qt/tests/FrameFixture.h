@@ -48,12 +48,16 @@
 #include "qzstudio/mainframe/qt/SheetsTool.h"
 #include "qzstudio/mainframe/qt/WorkspaceTool.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/threads/LiveControlRequests.h"
+#include "qzstudio/threads/LiveControlThread.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/watches/PlcRequestLayer.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -209,6 +213,20 @@ class FrameFixture {
     SetOutputWnd(frame_->GetOutputPane());
     delete frame_;
     frame_ = nullptr;
+  }
+  // After a run on the controller: the workspace closed unsaved (the next test's frame
+  // finds none open), the live-control thread stopped, the link disconnected and the
+  // request layer and running processes cleared, as at the program's start.
+  void CloseWorkspaceAndGoOffline() {
+    const platform::MessageHandler fixture =
+        platform::SetMessageHandler([](const std::string&, const std::string&, platform::MessageButtons,
+                                       platform::MessageIcon) { return int{platform::kAnswerNo}; });
+    frame_->FindAction(kCmdCloseWorkspace)->trigger();
+    platform::SetMessageHandler(fixture);
+    StopLiveControlThread();
+    PLCControl_Disconnect();
+    SetPlcRequestLayer(nullptr);
+    RunningProcessMask_Set(0);
   }
   // The sheet view of a document the frame shows.
   SchemaEditorView& ViewOf(QZ3BaseDoc* document) const {

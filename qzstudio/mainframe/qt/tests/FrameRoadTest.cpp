@@ -177,18 +177,7 @@ class BoxesAnsweredYes {
 
 class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
-  ~FrameRoadTest() override {
-    // The workspace goes unsaved: the next test's frame finds none open.
-    const platform::MessageHandler fixture =
-        platform::SetMessageHandler([](const std::string&, const std::string&, platform::MessageButtons,
-                                       platform::MessageIcon) { return int{platform::kAnswerNo}; });
-    frame_->FindAction(kCmdCloseWorkspace)->trigger();
-    platform::SetMessageHandler(fixture);
-    StopLiveControlThread();
-    PLCControl_Disconnect();
-    SetPlcRequestLayer(nullptr);
-    RunningProcessMask_Set(0);
-  }
+  ~FrameRoadTest() override { CloseWorkspaceAndGoOffline(); }
 
   int DebugDocumentCount() const {
     int count = 0;
