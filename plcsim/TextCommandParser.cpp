@@ -62,14 +62,21 @@ bool AttentionCode(std::size_t stars, char code) {
   return codes.find(code) != std::string_view::npos;
 }
 
+// The station of `least` to `most` decimal digits, up to 65535.
+bool Station(Cursor& c, std::size_t least, std::size_t most, TextCommand& out) {
+  uint32_t station = 0;
+  if (!c.Number(10, least, most, station)) return false;
+  if (station > UINT16_MAX) return c.Fail(true);
+  out.station = static_cast<uint16_t>(station);
+  return true;
+}
+
 bool Attention(Cursor& c, TextCommand& out) {
   std::size_t stars = 1;
   while (stars < 3 && c.Peek('*') && c.Literal("*")) ++stars;
-  uint32_t station = 0;
-  if (!c.Literal("ATN#ESC") || !c.Number(10, 5, 5, station) || !c.Literal(",") || !c.Char(out.code)) return false;
+  if (!c.Literal("ATN#ESC") || !Station(c, 5, 5, out) || !c.Literal(",") || !c.Char(out.code)) return false;
   if (!AttentionCode(stars, out.code)) return c.Fail(true);
   out.attention = true;
-  out.station = static_cast<uint16_t>(station);
   return c.End();
 }
 
@@ -88,11 +95,7 @@ bool Argument(Cursor& c, TextCommand& out) {
 }
 
 bool Star(Cursor& c, TextCommand& out) {
-  uint32_t station = 0;
-  if (!c.Number(10, 1, 5, station)) return false;
-  if (station > UINT16_MAX) return c.Fail(true);
-  out.station = static_cast<uint16_t>(station);
-  return c.Literal(",") && c.Char(out.code) && Argument(c, out) && c.Literal("\r") && c.End();
+  return Station(c, 1, 5, out) && c.Literal(",") && c.Char(out.code) && Argument(c, out) && c.Literal("\r") && c.End();
 }
 
 Match Scan(std::string_view text, TextCommand& out) {

@@ -1,7 +1,8 @@
 // The controller's reader of the link's ASCII commands, taken only in the exact
 // forms the IDE sends:
-//   attention  "*ATN#ESC" five decimal digits "," and a code: 1, 4, 7 or 9, or
-//              with three stars ("***ATN#ESC...") 8, A or E; nothing follows.
+//   attention  "*ATN#ESC", the station as five decimal digits (up to 65535), ","
+//              and a code: 1, 4, 7 or 9, or with three stars ("***ATN#ESC...")
+//              8, A or E; nothing follows.
 //   star       "*", the station in decimal (one to five digits, up to 65535), ",",
 //              the command and its argument, then a carriage return: R, S or P
 //              alone, V or E with one to five decimal digits, DL with one to eight

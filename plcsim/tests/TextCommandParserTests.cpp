@@ -65,6 +65,8 @@ TEST(TextCommandParserTest, ADatagramIsACommandOnlyInItsExactForm) {
       {"*1,DL123456789\r", ""},
       {"*ATN#ESC0042,7", ""},
       {"*ATN#ESC000042,7", ""},
+      {"*ATN#ESC65536,7", ""},
+      {"*ATN#ESC99999,1", ""},
       {"*ATN#ESC00042,7x", ""},
       {"*ATN#ESC00042;7", ""},
       {"*ATN#ESC00042,3", ""},

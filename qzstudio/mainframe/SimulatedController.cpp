@@ -30,9 +30,11 @@ std::string SimulatedController::Start(const std::string& program, const CommSec
       child_->Id(), port);
 }
 
+// The session's link still names one that has ended (NoteEnd) until it is replaced.
 void SimulatedController::Stop() {
+  const bool named = child_ != nullptr || ended_;
   ended_ = false;
-  if (child_ == nullptr) return;
+  if (!named) return;
   SetSessionController(std::nullopt);
   child_.reset();
 }

@@ -96,4 +96,20 @@ TEST(SimulatedControllerTest, AnEndedLinkProgramIsReapedAndReplacedUnlessTheUser
   }
 }
 
+// The frame goes while the link program it told ended waits for the next connection:
+// the session's link no longer names that program's address.
+TEST(SimulatedControllerTest, StoppedAfterItsEndTheSessionNamesNoController) {
+  const CommSection comm = FreshComm();
+  {
+    SimulatedController simulator;
+    simulator.Start(PLCSIM_LINK, comm);
+    const int id = simulator.Id();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(kill(id, SIGKILL), 0);
+    ASSERT_NE(NoteEndWithin(simulator, comm), "");
+    EXPECT_TRUE(GetSessionController().has_value()) << "named until it is replaced";
+  }
+  EXPECT_FALSE(GetSessionController().has_value());
+}
+
 }  // namespace

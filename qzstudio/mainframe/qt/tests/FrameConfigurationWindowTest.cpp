@@ -60,10 +60,6 @@ class FrameConfigurationWindowTest : public ::testing::Test, protected qztest::F
     Choose(*menu, "Configuration");
     EXPECT_TRUE(played);
   }
-  static std::string Tag(const PinPropertiesList& pins, int32_t id) {
-    const PinPropertiesItem* pin = pins.GetPinById(id);
-    return pin != nullptr ? pin->tagName.GetSafeString() : "(no pin)";
-  }
   // The pins of the project configuration file beside the workspace file, read over
   // the board's pins into `pins`.
   static void ReadSavedPins(const std::string& workspace, PinPropertiesList& pins) {
@@ -97,23 +93,23 @@ TEST_F(FrameConfigurationWindowTest, TheTagAppliedOnThePinPageGoesToThePinClicke
     EXPECT_EQ(pagetest::Text(page, kIdPinName), "IO3");
     EXPECT_EQ(reference.text().toStdString(), "IO3");
     ASSERT_TRUE(ClickControl(apply));
-    EXPECT_EQ(Tag(page.GetPinConfiguration(), kIo3), "IO3");  // nothing changed, nothing written
+    EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo3), "IO3");  // nothing changed, nothing written
     pagetest::TypeOver(reference, "valve");
     ASSERT_TRUE(ClickControl(apply));
     const kQC_ListCtrl& list = page.List();
     EXPECT_EQ(list.GetCellText(list.FindRowByData(kIo1), 2), "pump2");
     EXPECT_EQ(list.GetCellText(list.FindRowByData(kIo3), 2), "valve");
   });
-  EXPECT_EQ(Tag(GetPinConfiguration(), kIo1), "pump2");
-  EXPECT_EQ(Tag(GetPinConfiguration(), kIo3), "valve");
+  EXPECT_EQ(pagetest::Tag(GetPinConfiguration(), kIo1), "pump2");
+  EXPECT_EQ(pagetest::Tag(GetPinConfiguration(), kIo3), "valve");
 
   QMenu* file = OpenMenu("&File");
   ASSERT_NE(file, nullptr);
   Choose(*file, "Save Workspace");
   PinPropertiesList saved;
   ReadSavedPins(workspace, saved);
-  EXPECT_EQ(Tag(saved, kIo1), "pump2");
-  EXPECT_EQ(Tag(saved, kIo3), "valve");
+  EXPECT_EQ(pagetest::Tag(saved, kIo1), "pump2");
+  EXPECT_EQ(pagetest::Tag(saved, kIo3), "valve");
   EXPECT_EQ(shown_, std::vector<std::string>{});
 }
 

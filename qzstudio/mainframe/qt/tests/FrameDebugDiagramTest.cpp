@@ -77,13 +77,8 @@ const AnimatedSheet kSecondAnimated{"second", {}, {}};
 
 // The live components of the sheet.
 std::set<const void*> LiveComponents(SchemaEditor& sheet) {
-  std::set<const void*> components;
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    if (dynamic_cast<const SchemaComponent*>(item->object) != nullptr) components.insert(item->object);
-  }
-  return components;
+  const std::vector<const SchemaComponent*> components = qztest::ComponentsOf(sheet);
+  return {components.begin(), components.end()};
 }
 
 class FrameDebugDiagramTest : public ::testing::Test, protected qztest::FrameFixture {

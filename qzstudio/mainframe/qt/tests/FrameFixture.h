@@ -79,13 +79,21 @@ bool PumpUntil(Done done) {
   return PumpFor(5000, done);
 }
 
-// The placed component of that symbol and reference (any reference: null), or null.
-inline const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
+// The placed components of the sheet, in its order.
+inline std::vector<const SchemaComponent*> ComponentsOf(SchemaEditor& sheet) {
+  std::vector<const SchemaComponent*> components;
   uint16_t index = 0;
   for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
        item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
-    if (component != nullptr && std::string(component->symbolName.GetSafeString()) == symbol &&
+    if (const auto* component = dynamic_cast<const SchemaComponent*>(item->object)) components.push_back(component);
+  }
+  return components;
+}
+
+// The placed component of that symbol and reference (any reference: null), or null.
+inline const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
+  for (const SchemaComponent* component : ComponentsOf(sheet)) {
+    if (std::string(component->symbolName.GetSafeString()) == symbol &&
         (reference == nullptr || std::string(component->reference.GetSafeString()) == reference))
       return component;
   }

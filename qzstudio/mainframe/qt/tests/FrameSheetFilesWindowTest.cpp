@@ -39,13 +39,9 @@ namespace fs = std::filesystem;
 // The components of a sheet as "symbol reference", sorted.
 std::vector<std::string> Components(SchemaEditor& sheet) {
   std::vector<std::string> components;
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    if (const auto* component = dynamic_cast<const SchemaComponent*>(item->object))
-      components.push_back(std::string(component->symbolName.GetSafeString()) + " " +
-                           component->reference.GetSafeString());
-  }
+  for (const SchemaComponent* component : qztest::ComponentsOf(sheet))
+    components.push_back(std::string(component->symbolName.GetSafeString()) + " " +
+                         component->reference.GetSafeString());
   std::sort(components.begin(), components.end());
   return components;
 }
@@ -200,8 +196,7 @@ TEST_F(FrameSheetFilesWindowTest, ASheetOfAnotherFolderOpensAndSavesItsOwnFile) 
   EXPECT_EQ(asked[0].filters, std::vector<std::string>{"FBD/DFB Files (*.fbd *.dfb)"});
   ASSERT_NE(SheetNamed("start_stop"), nullptr);
   EXPECT_EQ(SheetNamed("start_stop")->relativePath, "../start_stop/start_stop.dfb");
-  frame_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  ASSERT_NO_FATAL_FAILURE(ActivateFrame());
   QTest::keyClick(frame_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(qztest::PumpUntil([] { return GetWorkspaceManager().IsModified() == 0; }));
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));

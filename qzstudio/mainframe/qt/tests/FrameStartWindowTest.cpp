@@ -46,19 +46,12 @@ class FrameStartWindowTest : public ::testing::Test, protected qztest::FrameWind
     EXPECT_EQ(static_cast<int>(bar.Model().Items().size()), GetSymbolLibrary()->GetNumberOfSymbols());
     SchemaEditorDoc* document = OpenFirstSheet("start_stop");
     ASSERT_NE(document, nullptr);
-    int components = 0;
-    int drawn = 0;
-    uint16_t index = 0;
-    SchemaEditor& sheet = *document->GetSheet();
-    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-      const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
-      if (component == nullptr) continue;
-      ++components;
-      if (component->GetData() != nullptr && component->GetData()->GetSymbol() != nullptr) ++drawn;
-    }
-    EXPECT_GT(components, 0);
-    EXPECT_EQ(drawn, components);
+    const std::vector<const SchemaComponent*> components = qztest::ComponentsOf(*document->GetSheet());
+    const auto drawn = std::count_if(components.begin(), components.end(), [](const SchemaComponent* component) {
+      return component->GetData() != nullptr && component->GetData()->GetSymbol() != nullptr;
+    });
+    EXPECT_GT(components.size(), 0u);
+    EXPECT_EQ(static_cast<std::size_t>(drawn), components.size());
   }
 };
 

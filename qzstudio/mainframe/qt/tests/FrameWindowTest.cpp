@@ -162,10 +162,6 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameWindowFix
     };
     return moveTo({2, 2}) && moveTo(view.Geometry().SheetToDevice(sheet));
   }
-  void ActivateFrame() {
-    frame_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
-  }
 
   // The print preview's window of that class below the frame, or null.
   template <class Window>

@@ -182,9 +182,6 @@ class PinPageWindowTest : public ::testing::Test {
   static int32_t SelectedPin(GraphicalPinConfigurationPage& page) {
     return page.List().GetRowData(page.List().GetSelectedRow());
   }
-  static std::string Tag(const PinPropertiesList& pins, int32_t id) {
-    return pins.GetPinById(id)->tagName.GetSafeString();
-  }
 
   ProjectConfigurationRequest request;
   std::vector<std::string> boxes;
@@ -212,7 +209,7 @@ TEST_F(PinPageWindowTest, TheEditorAndApplyFollowThePinTheUserMovesTo) {
     request.pins.GetPinById(kIo3)->tagName = "IO3";
     const int result = Run([&](DPagedConfiguration& sheet, GraphicalPinConfigurationPage& page) {
       TypeTagAndApply(page, "pump2");
-      ASSERT_EQ(Tag(page.GetPinConfiguration(), kIo1), "pump2");
+      ASSERT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo1), "pump2");
       road.toIo3(sheet, page);
       QApplication::processEvents();
       EXPECT_EQ(SelectedPin(page), kIo3);
@@ -220,15 +217,15 @@ TEST_F(PinPageWindowTest, TheEditorAndApplyFollowThePinTheUserMovesTo) {
       EXPECT_EQ(pagetest::Text(page, kIdPinReference), "IO3");
       // Apply with nothing changed leaves IO3 as it was.
       ASSERT_TRUE(platform::testing::ClickControl(page.GetControl(kIdPinApply)));
-      EXPECT_EQ(Tag(page.GetPinConfiguration(), kIo3), "IO3");
+      EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo3), "IO3");
       TypeTagAndApply(page, "valve");
       EXPECT_EQ(page.List().GetCellText(page.List().FindRowByData(kIo1), 2), "pump2");
       EXPECT_EQ(page.List().GetCellText(page.List().FindRowByData(kIo3), 2), "valve");
       ASSERT_TRUE(platform::testing::ClickControl(sheet.GetControl(kIdSheetOk)));
     });
     EXPECT_EQ(result, kIdSheetOk);
-    EXPECT_EQ(Tag(request.pins, kIo1), "pump2");
-    EXPECT_EQ(Tag(request.pins, kIo3), "valve");
+    EXPECT_EQ(pagetest::Tag(request.pins, kIo1), "pump2");
+    EXPECT_EQ(pagetest::Tag(request.pins, kIo3), "valve");
   }
 }
 
@@ -263,7 +260,7 @@ TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits
       EXPECT_EQ(boxes.size(), 2u);
       EXPECT_EQ(SelectedPin(page), kIo2);
       EXPECT_EQ(pagetest::Text(page, kIdPinReference), "IO2");
-      EXPECT_EQ(Tag(page.GetPinConfiguration(), kIo1), "IO1");  // not applied
+      EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo1), "IO1");  // not applied
     });
   }
 }

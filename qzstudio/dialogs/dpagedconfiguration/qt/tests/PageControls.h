@@ -37,6 +37,12 @@ inline void Choose(DialogControls& page, int id, int32_t data) {
   emit combo->activated(index);
 }
 
+// The pin's tag name; "(no pin)" when the list has no pin of that id.
+inline std::string Tag(const PinPropertiesList& pins, int32_t id) {
+  const PinPropertiesItem* pin = pins.GetPinById(id);
+  return pin != nullptr ? pin->tagName.GetSafeString() : "(no pin)";
+}
+
 // A click in the middle of the pin's cell of that column (0: its name), as far as the
 // pin list shows it.
 inline void ClickPinRow(GraphicalPinConfigurationPage& page, int32_t id, int column = 0) {
