@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "commons/xml/IdeGlobals.h"
@@ -41,6 +42,11 @@ class FrameSettingsTest : public ::testing::Test, protected qztest::FrameFixture
     GetPLCStatus().connectState = 0;
     GetPLCStatus().online = 0;
     RunningProcessMask_Set(0);
+    // The next test's frame finds the dialog table as this one found it.
+    for (const int id : GetDialogTable().Ids()) {
+      if (std::find(dialogsBefore_.begin(), dialogsBefore_.end(), id) == dialogsBefore_.end())
+        GetDialogTable().Unregister(id);
+    }
   }
   static std::vector<std::string> VariableNames() {
     std::vector<std::string> names;
@@ -48,6 +54,8 @@ class FrameSettingsTest : public ::testing::Test, protected qztest::FrameFixture
       names.emplace_back(GetProjectVariables().Get(i)->tagName.GetSafeString());
     return names;
   }
+
+  const std::vector<int> dialogsBefore_ = GetDialogTable().Ids();
 };
 
 TEST_F(FrameSettingsTest, ConfigurationSheetOkBringsBackTheVariablesAndTheBoard) {
