@@ -100,7 +100,7 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
     dialog.move(frame_->geometry().topLeft() + QPoint(60, 60));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << c.name;
     dialog.activateWindow();  // the pictures show the focus as the active window does
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.name;
+    EXPECT_TRUE(qztest::PumpUntilActive(dialog)) << c.name;
     auto* sheet = dynamic_cast<kQC_PropertySheet*>(&dialog);
     EXPECT_EQ(made_.TimesMade(dialog), 1) << c.name;
     EXPECT_EQ(made_.SizesShown(dialog), std::vector<QSize>{dialog.size()}) << c.name;
@@ -262,7 +262,7 @@ TEST_F(FrameDialogsWindowTest, TheNameAndPropertyDialogsTakeTypingInTheirFirstFi
     ScopedModalScript script([&](QDialog& dialog) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       dialog.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      EXPECT_TRUE(qztest::PumpUntilActive(dialog));
       for (const char key : std::string("Pump")) QTest::keyClick(dialog.windowHandle(), key);
       QWidget* control = dynamic_cast<DialogControls&>(dialog).GetControl(field);
       if (auto* edit = qobject_cast<QLineEdit*>(control)) text = edit->text().toStdString();

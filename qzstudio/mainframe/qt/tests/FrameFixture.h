@@ -79,6 +79,14 @@ bool PumpUntil(Done done) {
   return PumpFor(5000, done);
 }
 
+// Pumps the event loop until `window` is the application's active window. QTest's
+// wait for an active window is met by a dialog as soon as its owner has the focus (a
+// window counts as active through its transient parent), before the dialog's own
+// activation has come: keys typed then reach the owner.
+inline bool PumpUntilActive(const QWidget& window) {
+  return PumpUntil([&window] { return QApplication::activeWindow() == &window; });
+}
+
 // The placed components of the sheet, in its order.
 inline std::vector<const SchemaComponent*> ComponentsOf(SchemaEditor& sheet) {
   std::vector<const SchemaComponent*> components;

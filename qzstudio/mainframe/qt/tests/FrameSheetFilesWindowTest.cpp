@@ -92,7 +92,7 @@ class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::Fram
       ++shown;
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       dialog.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      EXPECT_TRUE(qztest::PumpUntilActive(dialog));
       for (const char c : name) QTest::keyClick(dialog.windowHandle(), c);
       QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
     });

@@ -108,7 +108,7 @@ class FrameWindowFixture : public FrameFixture {
   void ActivateFrame() {
     QApplication::processEvents();
     frame_->activateWindow();
-    ASSERT_TRUE(PumpUntil([this] { return QApplication::activeWindow() == frame_; }));
+    ASSERT_TRUE(PumpUntilActive(*frame_));
   }
   // The menu of that title in the menu bar ("&File"), opened by a click on its title;
   // null when it did not open.

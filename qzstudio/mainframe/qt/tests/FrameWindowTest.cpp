@@ -603,7 +603,7 @@ TEST_F(FrameWindowTest, TheWindowListAndTheClockSheetKeys) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       // Alt+W, the mnemonic its label shows, takes the focus from a button to the list.
       dialog.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      ASSERT_TRUE(qztest::PumpUntilActive(dialog));
       dynamic_cast<DWindowList&>(dialog).GetControl(DWindowList::kIdClose)->setFocus();
       QTest::keyClick(dialog.windowHandle(), Qt::Key_W, Qt::AltModifier);
       EXPECT_EQ(QApplication::focusWidget(), list);
