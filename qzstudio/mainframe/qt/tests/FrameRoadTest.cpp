@@ -19,10 +19,12 @@
 // joined to its wires; the simulated controller the IDE started, killed while the
 // counter runs on it, replaced by a new one at the next F10; a script whose loop never
 // ends, stopped by the controller's watchdog and told in the Output pane, run again,
-// mended and run.
+// mended and run; the Performance pane's cycle rates and the status bar's bracket,
+// true rates of the program's own run after F10, after F8 and F10 and after F8 and F7.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -39,6 +41,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -81,6 +84,7 @@
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
@@ -1345,6 +1349,152 @@ TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp)
   EXPECT_LE(apart.size() * 4, static_cast<std::size_t>(readings)) << ::testing::PrintToString(apart);
   EXPECT_GE(times.size(), 3u) << "the timer ran";
   EXPECT_EQ(states, (std::set<std::string>{"FALSE", "TRUE"})) << "the coil blinked";
+  StopAndDisconnect();
+  controller.Kill();
+}
+
+// The most cycles a second a true rate of a program on the simulated controller
+// reads: it runs 100 a second, and a window of a second or more holds a few more
+// than its share at most (a late cycle made up at once).
+constexpr int kMostRate = 110;
+
+// A number shown as "<number> <unit>" (the unit read as the pane writes it); none
+// for another text.
+std::optional<int> ShownNumber(const QString& text, const char* unit) {
+  const QRegularExpressionMatch shown =
+      QRegularExpression(QString("^(-?\\d+) %1$").arg(QRegularExpression::escape(unit))).match(text);
+  return shown.hasMatch() ? std::optional<int>(shown.captured(1).toInt()) : std::nullopt;
+}
+
+// The average cycle rate in the status bar's bracket (the connection pane's last
+// parentheses); none without it.
+std::optional<int> BracketRate(const QString& text) {
+  const QRegularExpressionMatch shown = QRegularExpression("\\((-?\\d+)\\)$").match(text);
+  return shown.hasMatch() ? std::optional<int>(shown.captured(1).toInt()) : std::nullopt;
+}
+
+// Each reading of the cycle rates the window paints, in the Performance pane's rate
+// fields and in the status bar's bracket, while it lives: those that a program
+// running 100 cycles a second could not give are kept. The pane shows a record's
+// figures together, before the window paints any of them.
+class PaintedRates : public QObject {
+ public:
+  PaintedRates(PerformanceMonitorPane& pane, QLabel& connection) : pane_(pane), connection_(connection) {
+    for (int field : kRates) pane_.Field(field)->installEventFilter(this);
+    connection_.installEventFilter(this);
+  }
+  ~PaintedRates() override {
+    for (int field : kRates) pane_.Field(field)->removeEventFilter(this);
+    connection_.removeEventFilter(this);
+  }
+  PaintedRates(const PaintedRates&) = delete;
+  PaintedRates& operator=(const PaintedRates&) = delete;
+
+  int readings = 0;
+  std::vector<std::string> wrong;
+
+  // The pane's fastest, slowest and average rates; none while one is no rate.
+  static std::optional<std::array<int, 3>> Shown(const PerformanceMonitorPane& pane) {
+    std::array<int, 3> rates{};
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+      const std::optional<int> rate = ShownNumber(pane.Field(kRates[i])->text(), "Cycles/sec");
+      if (!rate) return std::nullopt;
+      rates[i] = *rate;
+    }
+    return rates;
+  }
+  // True rates: all 0 before a second of the run has passed, else in order and no
+  // more than the program runs.
+  static bool TrueRates(const std::array<int, 3>& r) {
+    const auto [fastest, slowest, average] = r;
+    return (fastest == 0 && slowest == 0 && average == 0) ||
+           (0 <= slowest && slowest <= average && average <= fastest && fastest <= kMostRate);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    ++readings;
+    if (watched == &connection_) {
+      const std::optional<int> rate = BracketRate(connection_.text());
+      if (rate && (*rate < 0 || *rate > kMostRate)) wrong.push_back(connection_.text().toStdString());
+      return false;
+    }
+    const bool empty = pane_.Field(kFieldAverageCycle)->text().isEmpty();  // before the first poll
+    const std::optional<std::array<int, 3>> rates = Shown(pane_);
+    if (!empty && !(rates && TrueRates(*rates))) {
+      std::string texts;
+      for (int field : kRates) texts += pane_.Field(field)->text().toStdString() + "; ";
+      wrong.push_back(texts);
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kRates[] = {kFieldFastestCycle, kFieldSlowestCycle, kFieldAverageCycle};
+  PerformanceMonitorPane& pane_;
+  QLabel& connection_;
+};
+
+// The Performance pane brought to the front with a click on its tab, and the status
+// bar's bracket, while the counter runs on the simulated controller (100 cycles a
+// second): after F10, after F8 and F10 (a second download) and after F8 and F7. Once
+// a second of each run has passed, both show true rates of its own cycles; no reading
+// the window paints on the way is one that the program could not give.
+TEST_F(FrameRoadTest, ThePerformanceFiguresAreTrueRatesOfTheRunAfterEachReRun) {
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  PerformanceMonitorPane& pane = *frame_->GetPerformancePane();
+  QTabBar* tabs = nullptr;
+  int tab = -1;
+  for (QTabBar* bar : frame_->findChildren<QTabBar*>()) {
+    for (int i = 0; i < bar->count(); ++i) {
+      if (bar->tabText(i) == "Performance Monitor") std::tie(tabs, tab) = std::pair(bar, i);
+    }
+  }
+  ASSERT_NE(tabs, nullptr);
+  Click(tabs, Qt::LeftButton, tabs->tabRect(tab).center());
+  ASSERT_TRUE(PumpFor(5000, [&] { return pane.Field(kFieldAverageCycle)->isVisible(); }));
+  QLabel& bracket = *frame_->StatusPane(kPaneConnection);
+  const PaintedRates painted(pane, bracket);
+
+  const auto count = [&] { return ShownNumber(pane.Field(kFieldCurrentCycle)->text(), "Cycles"); };
+  // The count the stopped program shows: a poll or two after the stop it moves no more.
+  const auto stopped = [&]() -> int {
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+    const int32_t polls = GetPLCStatus().polls.load();
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] {
+      return GetPLCStatus().polls.load() >= polls + 2 && count() == GetPLCStatus().GetCycleCounter(0);
+    }));
+    return count().value_or(-1);
+  };
+  // A reading of the run a second or more after its start (its count past 100, and
+  // not the count the run before stopped at): true rates in the pane and the bracket.
+  const auto trueRates = [&](const char* after, int stoppedAt) {
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return count() >= 101 && count() != stoppedAt; }))
+        << after << ": " << pane.Field(kFieldCurrentCycle)->text().toStdString();
+    const std::optional<std::array<int, 3>> rates = PaintedRates::Shown(pane);
+    ASSERT_TRUE(rates) << after;
+    EXPECT_TRUE(PaintedRates::TrueRates(*rates) && (*rates)[2] > 0)
+        << after << ": " << ::testing::PrintToString(*rates);
+    frame_->UpdateStatusPanes();
+    const std::optional<int> average = BracketRate(bracket.text());
+    EXPECT_TRUE(average && *average > 0 && *average <= kMostRate) << after << ": " << bracket.text().toStdString();
+  };
+
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_NO_FATAL_FAILURE(trueRates("F10", -1));
+  Keys(Qt::Key_F8);
+  int stoppedAt = stopped();
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F10", stoppedAt));
+  Keys(Qt::Key_F8);
+  stoppedAt = stopped();
+  Keys(Qt::Key_F7);
+  ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F7", stoppedAt));
+  EXPECT_GT(painted.readings, 0);
+  EXPECT_EQ(painted.wrong, std::vector<std::string>{});
   StopAndDisconnect();
   controller.Kill();
 }
