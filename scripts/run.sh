@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and starts the IDE. The build puts the
+# Sets up the machine, builds the IDE and what it uses while it runs (the CMake target
+# "ide": no test program) and starts it. The build puts the
 # program in build/qzstudio/ with a root file beside it (veltrona.dat) that names it
 # and the data folder build/data/ holding the default config.xml. Without a
 # display it runs on a virtual one (xvfb-run) and says so. Arguments go to the program.
@@ -18,7 +19,7 @@ done
 for argument in "$@"; do
   [ "$argument" = "--no-simulator" ] || arguments+=("$argument")
 done
-bash scripts/build.sh
+QZ_BUILD_TARGETS=ide bash scripts/build.sh
 program=build/qzstudio/qzstudio
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "qzstudio: no display, so it runs on a virtual screen nobody sees; stop it with Ctrl+C," \

@@ -133,9 +133,18 @@ int PathUtility::MakeRelativePathText(kQC_String& out, const char* base, const c
   if (bd && td && std::toupper(static_cast<unsigned char>(b[0])) != std::toupper(static_cast<unsigned char>(t[0]))) {
     return 0;
   }
-  const std::size_t name = NameStart(t);
-  const auto baseElements = Elements(b.substr(bd));
-  const auto targetElements = Elements(t.substr(std::min(td, name), name - std::min(td, name)));
+  // The places the two name, not their spellings: "." and ".." steps taken, and a ':'
+  // after the drive is part of a name.
+  const std::string basePath = WithoutDotSteps(b.substr(bd)), targetPath = WithoutDotSteps(t.substr(td));
+  const auto baseElements = Elements(basePath);
+  auto targetElements = Elements(targetPath);
+  // The file name is the target's last element, unless the target is a folder: one
+  // with a trailing separator, or the base itself.
+  std::string_view name;
+  if (!targetElements.empty() && !EndsWithSeparator(targetPath) && targetElements != baseElements) {
+    name = targetElements.back();
+    targetElements.pop_back();
+  }
   std::size_t common = 0;
   while (common < baseElements.size() && common < targetElements.size() &&
          baseElements[common] == targetElements[common]) {
@@ -144,7 +153,7 @@ int PathUtility::MakeRelativePathText(kQC_String& out, const char* base, const c
   std::string relative = common == baseElements.size() ? "./" : "";
   for (std::size_t i = common; i < baseElements.size(); ++i) relative += "../";
   for (std::size_t i = common; i < targetElements.size(); ++i) relative += std::string(targetElements[i]) + "/";
-  relative += t.substr(name);
+  relative += name;
   Assign(out, relative);
   return 1;
 }

@@ -36,6 +36,9 @@ class PathUtility {
   static int GetPathElements(const char* text, kQC_String& out, int count, int withSeparators);
   // The target file relative to the base folder ("./" when it lies in the base,
   // one "../" per base element left), or 0 when the two lie on different drives.
+  // Both are taken as the places they name ("." and ".." steps taken first): the
+  // base folder itself, however spelt, is "./", and a relative path resolved back
+  // (ResolveRelativePath) gives the same text again.
   static int MakeRelativePathText(kQC_String& out, const char* base, const char* target);
   // As MakeRelativePathText; the result is kept only on success.
   static int MakeRelativePath(kQC_String& result, const kQC_String& base, const kQC_String& target);

@@ -131,6 +131,14 @@ TEST(PathUtility, RelativePaths) {
       {"/home/u/proj", "/home/u/other/x.fbd", "../other/x.fbd"},
       {"/home/u/Proj/", "/home/u/proj/x.fbd", "../proj/x.fbd"},  // case matters on this file system
       {"/a/b/c/", "/x.fbd", "../../../x.fbd"},
+      // The places named, not their spellings: the base itself is one text.
+      {"/ws/plant/", "/ws/plant", "./"},
+      {"/ws/plant", "/ws/plant/", "./"},
+      {"/ws/plant", "/ws/plant/.", "./"},
+      {"/ws/plant/", "/ws/plant/sub/..", "./"},
+      {"/ws/./plant/", "/ws/plant/x.fbd", "./x.fbd"},
+      {"/ws/other/../plant", "/ws/plant/./sub/x.fbd", "./sub/x.fbd"},
+      {"/ws/plant/", "/ws/plant/a:b.fbd", "./a:b.fbd"},  // a ':' past the drive is part of the name
   };
   for (const Case& c : cases) {
     kQC_String out;

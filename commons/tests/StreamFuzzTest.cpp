@@ -176,6 +176,15 @@ TEST(StreamFuzz, PathHelpers) {
     for (std::size_t n = rng() % 24; n > 0; --n) b += alphabet[rng() % alphabet.size()];
     kQC_String out, d, f, t, e, path(a.c_str());
     PathUtility::MakeRelativePathText(out, a.c_str(), b.c_str());
+    // A stored path read from a folder and written there, read and written again, is
+    // written as the same text.
+    const std::string folder = "/" + a;
+    kQC_String written, again;
+    const std::string file = PathUtility::ResolveRelativePath(folder, b);
+    ASSERT_EQ(PathUtility::MakeRelativePathText(written, folder.c_str(), file.c_str()), 1) << folder << " " << b;
+    const std::string reread = PathUtility::ResolveRelativePath(folder, written.GetSafeString());
+    ASSERT_EQ(PathUtility::MakeRelativePathText(again, folder.c_str(), reread.c_str()), 1);
+    ASSERT_EQ(std::string(again.GetSafeString()), written.GetSafeString()) << folder << " " << b;
     PathUtility::SplitPath(path, d, f, t, e);
     EXPECT_EQ(std::string(d.GetSafeString()) + f.GetSafeString() + t.GetSafeString() + e.GetSafeString(), a);
     PathUtility::ChangeExtension(path, "x");

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "WorkspaceFixture.h"
 #include "testsupport/Mutate.h"
@@ -196,6 +198,25 @@ void WriteArchive(const std::string& path, const std::function<void(ArchivePlus&
   archive.SaveToFile();
 }
 
+// Stored paths that all name the folder (with a trailing '/') they are read from.
+std::vector<std::string> SpellingsOfTheFolder(const std::string& folder) {
+  const std::string full = folder.substr(0, folder.size() - 1);
+  const std::string name = fs::path(full).filename().string();
+  return {"",   ".",        "./",        "./.",           ".\\", "sub/..", "../" + name, "../" + name + "/",
+          full, full + "/", full + "/.", full + "/sub/.."};
+}
+
+// A workspace file in `path` holding one sheet for each stored path.
+void WriteSheets(const std::string& path, const std::vector<std::string>& stored) {
+  WriteArchive(path, [&](ArchivePlus& archive, std::string& at) {
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      const std::string name = "S" + std::to_string(i);
+      const Bytes record = Record(WSITEM_SHEET, stored[i], name);
+      archive.UpdateSectionData(at.c_str(), name.c_str(), record.data(), static_cast<uint32_t>(record.size()));
+    }
+  });
+}
+
 // Each document's file is its stored relative path resolved against the folder of the
 // workspace file, whatever wrote it; the build is handed the same files.
 TEST_F(WorkspaceFile, ItemsFindTheirFilesFromTheWorkspaceFolder) {
@@ -275,6 +296,29 @@ TEST_F(WorkspaceFile, SavedIntoAnotherFolderItsRecordsNameTheSameFiles) {
   EXPECT_EQ(TakeErrors(), std::vector<int>{-5});
 }
 
+// However a record spells the workspace folder itself, the workspace saved there
+// stores it as one text, and loaded and saved again writes the same bytes.
+TEST_F(WorkspaceFile, ThePathOfTheWorkspaceFolderIsStoredAsOneText) {
+  const std::vector<std::string> stored = SpellingsOfTheFolder(file_.folder());
+  WriteSheets(file_.path(), stored);
+  ASSERT_EQ(Load(file_.path()), 1);
+  ASSERT_EQ(ws_.SaveWorkspaceFile(file_.c_str()), 1);
+  const Bytes first = qztest::ReadFileBytes(file_.path());
+  ArchivePlus archive;
+  archive.Initialize();
+  uint8_t header[66];
+  ASSERT_EQ(archive.LoadFromFile(file_.c_str(), header), ArchivePlus::kOk);
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const std::string name = "S" + std::to_string(i);
+    EXPECT_EQ(DataOf(archive, "\\Workspace\\P\\Source Files", name.c_str()), Record(WSITEM_SHEET, "./", name))
+        << "stored as \"" << stored[i] << '"';
+  }
+  ASSERT_EQ(Load(file_.path()), 1);
+  ASSERT_EQ(ws_.SaveWorkspaceFile(file_.c_str()), 1);
+  EXPECT_EQ(qztest::ReadFileBytes(file_.path()), first);
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(WorkspaceFile, HostileFilesAreRefusedLeavingTheDefaultTree) {
   const auto put = [](ArchivePlus& archive, const std::string& at, const std::string& name, const Bytes& record) {
     archive.UpdateSectionData(at.c_str(), name.c_str(), record.data(), static_cast<uint32_t>(record.size()));
@@ -339,27 +383,35 @@ TEST_F(WorkspaceFile, WideTextsBecomeEightBitText) {
   EXPECT_EQ(item.displayName, "Caf\xE9?");  // unchanged
 }
 
+// Mutations of a saved workspace and of one whose records spell paths in many ways:
+// each loads cleanly or not at all, and one that loads, saved, loaded and saved again,
+// writes the same bytes.
 TEST_F(WorkspaceFile, MutatedFilesLoadCleanlyOrNotAtAll) {
   BuildPlant();
   ASSERT_EQ(ws_.SaveWorkspaceFile(file_.c_str()), 1);
-  const Bytes original = qztest::ReadFileBytes(file_.path());
+  std::vector<std::string> spellings = SpellingsOfTheFolder(file_.folder());
+  spellings.insert(spellings.end(), {"./sub/Sub.dfb", "a:b.dfb", "C:\\Proj\\x.dfb", "/abs/./x.dfb"});
+  WriteSheets(file_.path() + ".spelt", spellings);
+  const Bytes originals[] = {qztest::ReadFileBytes(file_.path()), qztest::ReadFileBytes(file_.path() + ".spelt")};
   std::mt19937 rng(39);
   qztest::TempFile again("again.qzw");
-  int loaded = 0;
-  for (int round = 0; round < 400; ++round) {
-    qztest::WriteFileBytes(file_.path(), qztest::Mutated(original, rng));
-    if (Load(file_.path()) == 0) {
-      EXPECT_EQ(Outline(), "Workspace(Variables)");
-      continue;
+  for (const Bytes& original : originals) {
+    int loaded = 0;
+    for (int round = 0; round < 400; ++round) {
+      qztest::WriteFileBytes(file_.path(), qztest::Mutated(original, rng));
+      if (Load(file_.path()) == 0) {
+        EXPECT_EQ(Outline(), "Workspace(Variables)");
+        continue;
+      }
+      ++loaded;
+      ASSERT_EQ(ws_.SaveWorkspaceFile(again.c_str()), 1);
+      const Bytes saved = qztest::ReadFileBytes(again.path());
+      ASSERT_EQ(Load(again.path()), 1);
+      ASSERT_EQ(ws_.SaveWorkspaceFile(again.c_str()), 1);
+      ASSERT_EQ(qztest::ReadFileBytes(again.path()), saved) << "round " << round;
     }
-    ++loaded;
-    ASSERT_EQ(ws_.SaveWorkspaceFile(again.c_str()), 1);
-    const Bytes saved = qztest::ReadFileBytes(again.path());
-    ASSERT_EQ(Load(again.path()), 1);
-    ASSERT_EQ(ws_.SaveWorkspaceFile(again.c_str()), 1);
-    EXPECT_EQ(qztest::ReadFileBytes(again.path()), saved);
+    EXPECT_GT(loaded, 0);
   }
-  EXPECT_GT(loaded, 0);
   TakeErrors();
 }
 
