@@ -53,6 +53,17 @@ inline void ClickPinRow(GraphicalPinConfigurationPage& page, int32_t id, int col
   ASSERT_TRUE(platform::testing::ClickControl(list.viewport(), shown.center())) << id;
 }
 
+// A click on the pin's name in its row, where the name is drawn.
+inline void ClickPinName(GraphicalPinConfigurationPage& page, int32_t id) {
+  kQC_ListCtrl& list = page.List();
+  const int row = list.FindRowByData(id);
+  const QRect cell = list.visualRect(list.model()->index(row, 0));
+  const QPoint at(cell.left() + list.fontMetrics().horizontalAdvance(list.topLevelItem(row)->text(0)) / 2,
+                  cell.center().y());
+  ASSERT_TRUE(list.viewport()->rect().contains(at)) << id;
+  ASSERT_TRUE(platform::testing::ClickControl(list.viewport(), at)) << id;
+}
+
 // The edit clicked, its text selected with End and Shift+Home, and `text` typed over it.
 inline void TypeOver(QLineEdit& edit, const char* text) {
   QWindow* window = edit.window()->windowHandle();
