@@ -109,9 +109,10 @@ TEST(ConfigurationSheetWindow, PinsOnTheBoardWithTheLearnedPad) {
   viewer.CentreOn(120, 150);
   viewer.viewport()->repaint();  // places the picture
   const PinCoordinate& pad = BuiltInPinCoordinates()[5];
-  QTest::mouseMove(viewer.viewport(), QPoint(viewer.Origin().x + pad.x + 2, viewer.Origin().y + pad.y - 1));
-  QTest::qWait(50);
-  ASSERT_TRUE(viewer.Pad().found);
+  // The move as the window system hands it to the window, wherever its pointer is.
+  const QPoint onPad(viewer.Origin().x + pad.x + 2, viewer.Origin().y + pad.y - 1);
+  QTest::mouseMove(sheet.windowHandle(), viewer.viewport()->mapTo(&sheet, onPad));
+  ASSERT_TRUE(QTest::qWaitFor([&viewer] { return viewer.Pad().found; }));
   EXPECT_EQ(viewer.Pad().centre, (platform::Point{pad.x, pad.y}));
 
   QTest::qWait(100);
@@ -262,7 +263,8 @@ TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits
     const char* road;
     std::function<void(DPagedConfiguration&, GraphicalPinConfigurationPage&)> toIo2;
   } roads[] = {
-      {"a click on its name", [](auto&, auto& page) { pagetest::ClickPinName(page, kIo2); }},
+      {"a click on its name",
+       [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo2, 0, pagetest::CellSpot::kText); }},
       {"a click beside its name", [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo2); }},
       {"the Down key in the list",
        [](auto& sheet, auto& page) {
