@@ -118,7 +118,7 @@ LinkFrame LinkDevice::Commit() {
   program_ = std::move(image);
   address_ = stagedAddress_;
   stopCause_ = frames::kStopNoCause;
-  ++runId_;
+  BeginRun();
   ++commits_;
   return {frames::kEndAccepted, 0, 0, {}};
 }
@@ -218,7 +218,6 @@ std::vector<Bytes> LinkDevice::Acknowledge(const LinkFrame& f) { return {Reply(f
 std::vector<Bytes> LinkDevice::RunStop(const LinkFrame& f) {
   if (!f.data.empty() && f.data[0] == 'R') {
     if (!HasProgram()) return {};
-    if (run_ != 'R') rates_.Start(sim_.Bios().CyclesDone(), steady_.Now());
     StartProgram();
   } else {
     run_ = 'S';
@@ -232,9 +231,16 @@ std::vector<Bytes> LinkDevice::Erase(const LinkFrame& f) {
 }
 
 void LinkDevice::StartProgram() {
-  if (run_ != 'R') ++runId_;
+  if (run_ != 'R') BeginRun();
   run_ = 'R';
   stopCause_ = frames::kStopNoCause;
+}
+
+// The rates of the run before go: until the new run's cycles begin (BeginCycles)
+// the statistics tell none, never one of a window across the two runs.
+void LinkDevice::BeginRun() {
+  ++runId_;
+  rates_ = CycleRates{};
 }
 
 void LinkDevice::EraseProgram() {

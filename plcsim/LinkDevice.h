@@ -93,8 +93,12 @@ class LinkDevice {
     stopCause_ = cause;
   }
   // Names the stored program's run: a start from the stopped state and a committed
-  // download each begin a new one, however briefly the board stopped in between.
+  // download each begin a new one, however briefly the board stopped in between. A
+  // new run has no cycle rates until its cycles begin.
   uint32_t RunId() const { return runId_; }
+  // The run's cycles begin: the firmware counts them from 0 again, and their rates
+  // are measured from now. Called where the program is started, with the board held.
+  void BeginCycles() { rates_.Start(0, steady_.Now()); }
   bool HasProgram() const { return !program_.empty(); }
   const Bytes& Program() const { return program_; }
   uint32_t ProgramAddress() const { return address_; }
@@ -153,6 +157,7 @@ class LinkDevice {
 
   // The stored program runs; the cause of the last stop is forgotten.
   void StartProgram();
+  void BeginRun();
   // The board stops and forgets its program.
   void EraseProgram();
   // Stores a whole staged image; the answer to the end frame (type and data).

@@ -196,6 +196,9 @@ void LinkServer::RunProgram() {
   bios.SetTicksPerCycle(0);
   std::unique_lock board(mutex_);
   const uint32_t run = device_.RunId();
+  // The board stays held until the firmware counts from 0 again (sim_.Run): no
+  // reading of the statistics sees the count of the run before against this start.
+  device_.BeginCycles();
   tick_.Start(bios.Tick(), clock_.Now());
   pacer_.Start(clock_.Now());
   bios.OnCycleEnd([this, &bios, &board, run](uint32_t) {

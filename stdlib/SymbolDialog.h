@@ -1,5 +1,5 @@
 // The property dialog of a standard symbol: one row per instance parameter that the
-// dialog shows (its name and an entry field bound to it), then OK and Cancel.
+// dialog shows (its name and the field of its type bound to it), then OK and Cancel.
 #pragma once
 
 #include "stdlib/SymbolDescription.h"
@@ -14,6 +14,7 @@ class SymbolDialog {
   static void Build(const SymbolDescription& description, kQC_PropertyDialog& dialog);
 
  private:
-  static void Row(kQC_PropertyDialog& dialog, int16_t y, const char* name);
+  // The row of a parameter at y; answers the y of the next row.
+  static int16_t Row(kQC_PropertyDialog& dialog, int16_t y, const char* name, uint16_t type);
   static void Button(kQC_PropertyDialog& dialog, int16_t x, int16_t y, uint16_t command, const char* text);
 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/UdpSocket.h"
@@ -51,6 +53,20 @@ inline Bytes LinkImage(const HexImage& program) {
   return WithProgramBlock(image);
 }
 
+// Values 1 to 4 of the cycle statistics.
+struct CycleFigures {
+  uint32_t cycles = 0;  // done since the program started
+  uint32_t slowest = 0;
+  uint32_t fastest = 0;
+  uint32_t average = 0;  // cycles a second
+  bool operator==(const CycleFigures&) const = default;
+};
+
+inline void PrintTo(const CycleFigures& f, std::ostream* os) {
+  *os << "{cycles " << f.cycles << ", slowest " << f.slowest << ", fastest " << f.fastest << ", average " << f.average
+      << "}";
+}
+
 class LinkClient {
  public:
   static constexpr int kReplyWaitMs = 10000;
@@ -94,6 +110,15 @@ class LinkClient {
     const LinkFrame reply =
         Ask(frames::kReadWords, {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8), 1, 0});
     return reply.type == frames::kReadWords && reply.data.size() >= 4 ? reply.data[2] | reply.data[3] << 8 : -1;
+  }
+  // The cycle statistics as the IDE asks for them (kind 3); none without a reply.
+  std::optional<CycleFigures> Statistics() {
+    const LinkFrame reply = Ask(frames::kCycleStatistics, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0});
+    if (reply.type != frames::kCycleStatistics || reply.data.size() < 30) return std::nullopt;
+    const auto value = [&reply](std::size_t at) {
+      return reply.data[at] | reply.data[at + 1] << 8 | reply.data[at + 2] << 16 | uint32_t{reply.data[at + 3]} << 24;
+    };
+    return CycleFigures{value(14), value(18), value(22), value(26)};
   }
   // As the IDE downloads: the program stopped and erased, the image sent block by
   // block. True when every step was answered and the end accepted.

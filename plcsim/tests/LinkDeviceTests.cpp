@@ -2,6 +2,7 @@
 // mutated input and the rules by which a download is committed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -458,6 +459,17 @@ class PacedRunTest : public ::testing::Test {
     return Now();
   }
 
+  // Waits for the count of the program's run to be `cycles` (it stays there until the
+  // clock moves on): false when it is not within a generous deadline.
+  bool CyclesReach(uint32_t cycles) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Now().cycles != cycles) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   Bytes image;
   SteppedClock clock;
   Simulator sim;
@@ -526,6 +538,44 @@ TEST_F(PacedRunTest, GarbageDatagramsLeaveTheRunningProgramAsItWas) {
     client.AnsweredStations();
     ASSERT_TRUE(unchanged()) << "round " << round;
   }
+}
+
+// The cycle statistics of the program running now, read over the link after each of
+// its cycles while it runs 100 a second for two seconds of the clock: on its first
+// run, after Stop and a second download, and after Stop and Run. Each run counts and
+// measures from its start: no rate until its first second has passed, then 101 (its
+// first cycle runs at once), then the second's 100 and their average. A stopped
+// program keeps the figures of its run; a program downloaded has no rates yet.
+TEST_F(PacedRunTest, EachRunAndEachDownloadMeasuresTheRatesOfItsOwnCycles) {
+  using testlink::CycleFigures;
+  testlink::LinkClient client(server.UdpPort());
+  const CycleFigures lastRun{201, 100, 101, 100};
+  const auto runTwoSeconds = [&](const char* run) {
+    for (uint32_t cycle = 1; cycle <= 201; ++cycle) {
+      if (cycle > 1) clock.Advance(std::chrono::milliseconds(10));
+      ASSERT_TRUE(CyclesReach(cycle)) << run << ": cycle " << cycle;
+      const CycleFigures expected = cycle <= 100  ? CycleFigures{cycle, 0, 0, 0}
+                                    : cycle < 201 ? CycleFigures{cycle, 101, 101, 101}
+                                                  : lastRun;
+      ASSERT_EQ(client.Statistics(), expected) << run << ": after cycle " << cycle;
+    }
+  };
+
+  ASSERT_NO_FATAL_FAILURE(runTwoSeconds("the first run"));
+
+  ASSERT_EQ(client.RunStop('S'), 'S');
+  EXPECT_EQ(client.Statistics(), lastRun) << "stopped";
+  ASSERT_TRUE(client.Download(image));
+  const std::optional<CycleFigures> downloaded = client.Statistics();
+  ASSERT_TRUE(downloaded);
+  EXPECT_EQ((std::array{downloaded->slowest, downloaded->fastest, downloaded->average}), (std::array<uint32_t, 3>{}));
+  ASSERT_EQ(client.RunStop('R'), 'R');
+  ASSERT_NO_FATAL_FAILURE(runTwoSeconds("run after Stop and a second download"));
+
+  ASSERT_EQ(client.RunStop('S'), 'S');
+  EXPECT_EQ(client.Statistics(), lastRun) << "stopped";
+  ASSERT_EQ(client.RunStop('R'), 'R');
+  ASSERT_NO_FATAL_FAILURE(runTwoSeconds("run after Stop and Run"));
 }
 
 // The server running programs that the tests download through its UDP link.

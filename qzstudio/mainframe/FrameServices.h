@@ -113,6 +113,9 @@ class FrameServices {
   virtual int CloseDebugDocument() = 0;
   virtual SchemaEditorDoc* GetDebugDocument() const = 0;
   virtual void ForgetDebugDocument() = 0;
+  // A sheet removed from the workspace or renamed: the debug document and the
+  // watches follow the workspace's sheets as they are now.
+  virtual void FollowWorkspaceSheets() = 0;
   // The variable names the component dialogs offer, and the list refilled.
   virtual ResourceBrowsingList& GetResourceBrowsingList() = 0;
   virtual int RebuildResourceBrowsingList() = 0;

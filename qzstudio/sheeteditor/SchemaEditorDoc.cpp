@@ -40,6 +40,7 @@ void SchemaEditorDoc::SetOtherDocumentCloser(CloseHook closer) { OtherDocumentCl
 void SchemaEditorDoc::SetMode(char mode) {
   mode_ = mode;
   backView_.SetMode(mode);
+  GetSheet()->SetDebugMode(mode == kDebug);
 }
 
 void SchemaEditorDoc::MarkItemClean() {

@@ -87,7 +87,8 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   void SetEditorView(SheetDocumentView* view) { view_ = view; }
   SheetDocumentView* GetEditorView() const { return view_; }
   char GetMode() const { return mode_; }
-  // The renderer takes the letter too.
+  // The renderer takes the letter too. A debug diagram's sheet is a copy that no one
+  // edits: what is loaded into it is no change of a workspace sheet.
   void SetMode(char mode);
   int SetSheetSize(int32_t width, int32_t height);
   // The page of the sheet, as a copy of it for the build takes it: the sheet size.

@@ -389,6 +389,23 @@ void WatchWindowModel::RemoveAllWatches() {
   ShowSection(watches_.GetCurrentSheet(), 0);
 }
 
+void WatchWindowModel::FollowWorkspaceSheets() {
+  bool removed = false;
+  {
+    const auto lock = Pause(watches_);
+    WatchEntryList& entries = watches_.GetEntries();
+    for (int i = entries.GetCount() - 1; i >= 0; --i) {
+      const WatchEntry& entry = *entries.Get(i);
+      if (host_.GetSheetState(entry.sheet) != WatchWindowHost::SheetState::kMissing) continue;
+      addresses_.erase(entry.number);
+      entries.Remove(i);
+      removed = true;
+    }
+  }
+  ShowSection(watches_.GetCurrentSheet(), watches_.GetCurrentSection());
+  if (removed) CommitChanges();
+}
+
 void WatchWindowModel::ResetWatchDocuments() {
   const auto lock = watches_.LockEntries();
   watches_.ClearEntryComponents();

@@ -98,6 +98,10 @@ class WatchWindowModel : public WatchValueModel {
   // Deletes every row, entry, section and counter and shows section 0, the default
   // section alone (a workspace made or opened starts so).
   void RemoveAllWatches();
+  // The workspace's sheets changed (one removed or renamed): the watches of a sheet
+  // the workspace no longer holds are deleted from every section (the changes
+  // committed), and the rows show the sheets' names as they are now.
+  void FollowWorkspaceSheets();
   // Forgets every entry's component (the debug diagram closed or changed).
   void ResetWatchDocuments();
   // Links the entries of that sheet to its components with their instance numbers.

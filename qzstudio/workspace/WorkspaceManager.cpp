@@ -466,6 +466,7 @@ int WorkspaceManager::RenameItem(WorkspaceItem* item, const char* newName) {
   if (!IsAcceptable(renamed, item->parentNode, item)) return 0;
   item->displayName = renamed.displayName;
   SetTreeText(*item);
+  modified_ = 1;  // the file keys the item by its name
   return 1;
 }
 

@@ -147,7 +147,8 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   void SetItemModified(WorkspaceItem* item, int32_t flag) { item->itemModified = flag; }
   // A document's item state reaches the item of its id.
   bool DocumentItemStateChanged(uint16_t documentId, int32_t state) override;
-  // 0 when the item is unknown or the name is refused as by InsertItem.
+  // The workspace is modified by a rename, as by any change of its tree. 0 when the
+  // item is unknown or the name is refused as by InsertItem.
   int RenameItem(WorkspaceItem* item, const char* newName);
   // Why no sheet may be named `name` (nor have a file of that title): the build writes
   // files of its own under that name beside the sheets' outputs (BuildFileNames.h).

@@ -1031,6 +1031,8 @@ SchemaEditorDoc* CMainFrame::GetDebugDocument() const { return debug_->GetDebugD
 
 void CMainFrame::ForgetDebugDocument() { debug_->ForgetDebugDocument(); }
 
+void CMainFrame::FollowWorkspaceSheets() { debug_->FollowWorkspaceSheets(); }
+
 ResourceBrowsingList& CMainFrame::GetResourceBrowsingList() { return config_->GetResourceBrowsingList(); }
 
 int CMainFrame::RebuildResourceBrowsingList() { return config_->RebuildResourceBrowsingList(); }

@@ -231,6 +231,7 @@ class CMainFrame : public QMainWindow,
   int CloseDebugDocument() override;
   SchemaEditorDoc* GetDebugDocument() const override;
   void ForgetDebugDocument() override;
+  void FollowWorkspaceSheets() override;
   ResourceBrowsingList& GetResourceBrowsingList() override;
   int RebuildResourceBrowsingList() override;
   void OnCompileEnded() override;

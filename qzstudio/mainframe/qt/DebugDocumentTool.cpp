@@ -130,6 +130,17 @@ int DebugDocumentTool::CloseDebugDocument() {
   return 1;
 }
 
+void DebugDocumentTool::FollowWorkspaceSheets() {
+  if (debugDocument_ != nullptr && GetWorkspaceManager().GetItemById(debugDocument_->GetDocumentId()) == nullptr)
+    CloseDebugDocument();
+  if (debugDocument_ != nullptr) {
+    SchemaDebugBar& bar = *static_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(debugDocument_))->GetDebugBar();
+    bar.FillSheetList();
+    bar.SelectSheetTab(debugDocument_->GetDocumentId());
+  }
+  if (WatchWindow* watch = frame_.GetWatchPane()) watch->Model().FollowWorkspaceSheets();
+}
+
 int DebugDocumentTool::OnChangeDebugDocument(uint16_t itemId) {
   frame_.ShowStatusMessage("Changing debug document...");
   SwitchAnimationOff(false);

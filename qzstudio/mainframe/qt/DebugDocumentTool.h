@@ -22,6 +22,10 @@ class DebugDocumentTool {
   int CloseDebugDocument();
   SchemaEditorDoc* GetDebugDocument() const { return debugDocument_; }
   void ForgetDebugDocument() { debugDocument_ = nullptr; }
+  // After a sheet left the workspace or was renamed: a debug document on a sheet the
+  // workspace no longer holds closes, else its sheet list names the workspace's
+  // sheets as they are now; the watches follow (WatchWindowModel::FollowWorkspaceSheets).
+  void FollowWorkspaceSheets();
   // USERMSG_CHANGE_DEBUG_DOCUMENT: the sheet of that item in the debug document; 0.
   int OnChangeDebugDocument(uint16_t itemId);
 

@@ -486,8 +486,9 @@ int WorkspaceTool::RenameItemCommand(TreeNode node) {
   entry.name = item->displayName;
   if (GetDialogTable().Run(kDialogRename, frame_.DialogParent(), entry) != QDialog::Accepted) return 1;
   if (item->type == WSITEM_SHEET && RefusedSheetName(entry.name)) return 0;
-  if (entry.name != item->displayName && workspace.RenameItem(item, entry.name.c_str()) == 0)
-    return RefuseName(entry.name);
+  if (entry.name == item->displayName) return 1;
+  if (workspace.RenameItem(item, entry.name.c_str()) == 0) return RefuseName(entry.name);
+  frame_.FollowWorkspaceSheets();
   return 1;
 }
 
@@ -529,6 +530,7 @@ int WorkspaceTool::RemoveBranchCommand(TreeNode node) {
   while (const std::optional<WorkspaceItem> below = OpenDocumentBelow(workspace, node)) closeItem(below->documentId);
   workspace.RemoveItem(node);
   workspace.SetModified(1);
+  frame_.FollowWorkspaceSheets();
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
+#include "qzstudio/threads/PerformanceFigures.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/threads/tests/Recorders.h"
@@ -281,6 +283,59 @@ void ResetWatches() {
   watches.SetState(0);
 }
 
+// The performance monitor pane without its widgets: it shows each record in turn,
+// and keeps every showing of cycle rates that no program paced at 100 cycles a second
+// gives: a rate told where another is not yet, one below 0 or far above 100 (a window
+// of a second or more holds a few cycles more than its share at most), or an average
+// outside the slowest and the fastest.
+class ShowingMonitor : public PerformanceMonitor {
+ public:
+  void Update(const PerformanceRecord& record) override {
+    std::lock_guard lock(mutex_);
+    figures_.Apply(record);
+    lastCycles_ = record.currentCycle;
+    ++count_;
+    int slowest = 0, fastest = 0, average = 0;
+    const bool read =
+        Rate(kFieldSlowestCycle, slowest) && Rate(kFieldFastestCycle, fastest) && Rate(kFieldAverageCycle, average);
+    const bool none = slowest == 0 && fastest == 0 && average == 0;
+    if (!read || (!none && !(0 <= slowest && slowest <= average && average <= fastest && fastest <= kMostRate)))
+      wrong_.push_back(figures_.Field(kFieldFastestCycle) + ", " + figures_.Field(kFieldSlowestCycle) + ", " +
+                       figures_.Field(kFieldAverageCycle));
+  }
+  int Count() {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+  uint32_t LastCycles() {
+    std::lock_guard lock(mutex_);
+    return lastCycles_;
+  }
+  std::vector<std::string> Wrong() {
+    std::lock_guard lock(mutex_);
+    return wrong_;
+  }
+  // The rates shown: fastest, slowest, average.
+  std::vector<std::string> Rates() {
+    std::lock_guard lock(mutex_);
+    return {figures_.Field(kFieldFastestCycle), figures_.Field(kFieldSlowestCycle), figures_.Field(kFieldAverageCycle)};
+  }
+
+  static constexpr int kMostRate = 110;
+
+ private:
+  bool Rate(int field, int& rate) const {
+    char unit[16] = {};
+    return std::sscanf(figures_.Field(field).c_str(), "%d %15s", &rate, unit) == 2 && std::string(unit) == "Cycles/sec";
+  }
+
+  std::mutex mutex_;
+  PerformanceFigures figures_;
+  uint32_t lastCycles_ = 0;
+  int count_ = 0;
+  std::vector<std::string> wrong_;
+};
+
 class LiveThread : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
@@ -338,6 +393,7 @@ class LiveThread : public ::testing::TestWithParam<char> {
   RecordingFrame frame;
   RecordingOutput output;
   RecordingMonitor monitor;
+  ShowingMonitor shown;  // for the tests that look at what the pane shows
   RecordingValues values;
 };
 
@@ -388,6 +444,48 @@ TEST_P(LiveThread, ItWaitsForTheConnectAndABreakEndsItWithZero) {
   SendBreakToLiveControlThread();
   EXPECT_EQ(Ended(), 0);
   EXPECT_EQ(GetLiveControlThreadControl().exited.load(), 1);
+}
+
+// The figures of the Performance pane as the polls bring them, while a program that
+// runs 100 cycles a second runs first, after Stop and a second download, and after
+// Stop and Run: once a second of a run has passed they are true rates of its own
+// cycles, and none shown on the way is one that program could not give.
+TEST_P(LiveThread, ThePerformanceFiguresOfEachRunAreTrueRatesOfItsOwnCycles) {
+  SetPerformanceMonitor(&shown);
+  Connect();
+  const auto run = [&](const char* after) {
+    const ReplyMessage reply = Request(REQ_LIVECONTROLMSG_PLC_RUN);
+    ASSERT_EQ(reply.code, 1014);
+    ASSERT_EQ(reply.bytes[0], 0);
+    // The polls after the run's reply read the new run; its 101st cycle starts a
+    // second or more after it began.
+    const int from = shown.Count();
+    ASSERT_TRUE(WaitFor([&] { return shown.Count() > from && shown.LastCycles() >= 101; })) << after;
+    for (const std::string& rate : shown.Rates()) {
+      int value = 0;
+      EXPECT_EQ(std::sscanf(rate.c_str(), "%d", &value), 1) << after;
+      EXPECT_GT(value, 0) << after << ": " << rate;
+      EXPECT_LE(value, ShowingMonitor::kMostRate) << after << ": " << rate;
+    }
+  };
+  const auto download = [&] {
+    const ReplyMessage reply = Request(REQ_LIVECONTROLMSG_PLC_DOWNLOAD);
+    ASSERT_EQ(reply.code, 1019);
+    ASSERT_EQ(Get<uint16_t>(reply.bytes, 2), 3040);
+  };
+  const auto stop = [&] {
+    const ReplyMessage reply = Request(REQ_LIVECONTROLMSG_PLC_STOP);
+    ASSERT_EQ(reply.code, 1015);
+    ASSERT_EQ(reply.bytes[0], 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(download());
+  ASSERT_NO_FATAL_FAILURE(run("the first run"));
+  ASSERT_NO_FATAL_FAILURE(stop());
+  ASSERT_NO_FATAL_FAILURE(download());
+  ASSERT_NO_FATAL_FAILURE(run("Stop and a second download"));
+  ASSERT_NO_FATAL_FAILURE(stop());
+  ASSERT_NO_FATAL_FAILURE(run("Stop and Run"));
+  EXPECT_EQ(shown.Wrong(), std::vector<std::string>{});
 }
 
 // The watch window on the road: the main frame's side of it, over the live-control

@@ -199,9 +199,12 @@ TEST_F(Model, Refusals) {
   const std::string deep = "/w/" + std::string(240, 'd') + "/x.fbd";
   EXPECT_EQ(ws_.AddSheetItem(nullptr, sources, "Long", deep.c_str(), "/w", nullptr, 1, 88), 0);  // record > 255
   WorkspaceItem* logic = ws_.GetItemByTreeItem(NodeNamed("Logic"));
+  ws_.SetModified(0);
   EXPECT_EQ(ws_.RenameItem(logic, "logic"), 0);
+  EXPECT_EQ(ws_.IsModified(), 0) << "a refused name changes nothing";
   EXPECT_EQ(ws_.RenameItem(logic, "Control"), 1);
   EXPECT_EQ(store_.GetText(logic->treeNode), "Control");
+  EXPECT_EQ(ws_.IsModified(), 1) << "the file keys the item by its name";
   // Folders nest as deep as a load can read them: 13 below Source Files.
   TreeNode parent = sources;
   int levels = 0;

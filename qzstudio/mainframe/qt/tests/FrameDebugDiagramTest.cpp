@@ -7,7 +7,9 @@
 // switches the running diagram from sheet to sheet and back: each sheet animates at
 // once, and the animation keeps nothing of the sheet it left. Neither does it when the
 // diagram leaves its sheet by F10 again, F8, the close button of its tab or another
-// workspace opened.
+// workspace opened. A sheet deleted or renamed from its node's menu in the WorkSpace
+// tree while the diagram runs is followed by the diagram, its sheet list and the
+// watches, and what the diagram loads is no edit of a workspace sheet.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -25,8 +27,11 @@
 #include "data/SampleProjects.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
+#include "qzstudio/controls/qt/kQC_ListCtrl.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/FileChooser.h"
-#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
@@ -36,7 +41,9 @@
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "symengine/compnent/ShowFieldItem.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -81,7 +88,7 @@ std::set<const void*> LiveComponents(SchemaEditor& sheet) {
   return {components.begin(), components.end()};
 }
 
-class FrameDebugDiagramTest : public ::testing::Test, protected qztest::FrameFixture {
+class FrameDebugDiagramTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
   ~FrameDebugDiagramTest() override { CloseWorkspaceAndGoOffline(); }
 
@@ -265,6 +272,147 @@ TEST_F(FrameDebugDiagramTest, TheRunningDiagramLeavesItsSheetByF10F8ItsTabAndAno
     EXPECT_EQ(GetWorkspaceState().GetProjectFile().GetSafeString(), counter);
     EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
   });
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The workspace's tree changed under the running diagram, each change made from the
+// menu of the sheet's node in the WorkSpace tree: the diagram, its sheet list and the
+// watches follow the workspace as it now is.
+class FrameDebugDiagramTreeTest : public FrameDebugDiagramTest {
+ protected:
+  // The IDE's dialogs, as the program registers them (Rename's among them).
+  FrameDebugDiagramTreeTest() { RegisterConfigurationDialogs(); }
+
+  static TreeNode SheetNode(const std::string& name) {
+    WorkspaceWalk walk(GetWorkspaceManager());
+    for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+      if (item->type == WSITEM_SHEET && item->displayName == name) return item->treeNode;
+    }
+    return kNoNode;
+  }
+  // The entry of the menu of the block of that symbol in the debug diagram: the block
+  // clicked where the diagram draws it, then right-clicked there.
+  bool ChooseFromBlockMenu(const char* symbol, const QString& entry) {
+    SchemaEditorView& view = DebugFrame().GetView();
+    SchemaEditor& sheet = *frame_->GetDebugDocument()->GetSheet();
+    const SchemaComponent* block = qztest::FindComponent(sheet, symbol, nullptr);
+    if (block == nullptr) return false;
+    platform::Rect extent;
+    block->GetExtent(extent, nullptr);
+    const QPoint at = InFrame(
+        view, view.Geometry().SheetToDevice({(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2}));
+    EXPECT_EQ(frame_->childAt(at), view.viewport());
+    QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
+    return PumpUntil([&] { return sheet.GetSelectionCount() > 0; }) && ChooseFromMenuAt(at, entry);
+  }
+  // The debug bar's sheet list, as it drops down.
+  std::vector<std::string> ListedSheets() const {
+    std::vector<std::string> names;
+    const ide::kQC_ComboBox& list = Bar().SheetSelector();
+    for (int i = 0; i < list.count(); ++i) names.push_back(list.itemText(i).toStdString());
+    return names;
+  }
+  // The Sheet column of the Watches pane's rows, each name once.
+  std::set<std::string> WatchedSheets() const {
+    std::set<std::string> sheets;
+    kQC_ListCtrl& list = *frame_->GetWatchPane()->List();
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+      sheets.insert(list.topLevelItem(row)->text(3).toStdString());
+    return sheets;
+  }
+  // Boxes answered as a user who agrees: Yes to a question, OK to the others.
+  const platform::MessageHandler fixtureBoxes_ = platform::SetMessageHandler(
+      [this](const std::string&, const std::string& text, platform::MessageButtons buttons, platform::MessageIcon) {
+        shown_.push_back(text);
+        return int{buttons == platform::MessageButtons::YesNo ? platform::kAnswerYes : platform::kAnswerOk};
+      });
+  ~FrameDebugDiagramTreeTest() override { platform::SetMessageHandler(fixtureBoxes_); }
+};
+
+// "second" shown by the running diagram (Activate debug window) with a watch on its
+// %MW100 block, and one on ladder's timer; "second" deleted: the diagram that shows it
+// closes, its watches go and ladder's stay. F10 then saves the workspace on Yes (the
+// file without "second"), builds "ladder" alone and opens the diagram on it, listed
+// alone, with no internal error.
+TEST_F(FrameDebugDiagramTreeTest, ADeletedSheetTakesItsDiagramAndWatchesAndF10BuildsTheRest) {
+  ASSERT_NO_FATAL_FAILURE(RunTheTwoSheets());
+  ASSERT_TRUE(ChooseFromBlockMenu("TON", "Add Watch"));
+  ASSERT_TRUE(ChooseFromTreeMenu(SheetNode("second"), "Activate debug window"));
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetDebugDocument()->GetDocumentId() == SheetId("second"); }));
+  ASSERT_TRUE(ChooseFromBlockMenu("READVAR", "Add Watch"));
+  ASSERT_EQ(WatchedSheets(), (std::set<std::string>{"ladder", "second"}));
+  shown_.clear();
+
+  ASSERT_TRUE(ChooseFromTreeMenu(SheetNode("second"), "Delete"));
+  EXPECT_EQ(SheetNode("second"), kNoNode);
+  EXPECT_EQ(frame_->GetDebugDocument(), nullptr) << "the diagram of the sheet deleted";
+  EXPECT_EQ(WatchedSheets(), std::set<std::string>{"ladder"});
+  EXPECT_EQ(StaleLinks(), std::vector<std::string>{});
+
+  frame_->GetOutputPane()->BuildWindow().Clear();
+  Keys(Qt::Key_F10);
+  EXPECT_TRUE(PumpFor(kBuildMs, [&] { return Animates(kLadderAnimated); })) << Shown();
+  ASSERT_NE(frame_->GetDebugDocument(), nullptr);
+  EXPECT_EQ(ListedSheets(), std::vector<std::string>{"ladder"});
+  EXPECT_EQ(WatchedSheets(), std::set<std::string>{"ladder"});
+  EXPECT_EQ(frame_->GetOutputPane()->BuildWindow().GetAllText().find("second"), std::string::npos);
+  EXPECT_EQ(qztest::ReadWholeFile(GetWorkspaceState().GetProjectFile().GetSafeString()).find("second"),
+            std::string::npos)
+      << "saved on Yes";
+  EXPECT_EQ(GetWorkspaceManager().IsModified(), 0);
+  EXPECT_EQ(shown_,
+            (std::vector<std::string>{
+                "Are you sure to remove this document from the Workspace?\nOperation will only affect the project "
+                "leaving the file on disk",
+                "Workspace, configuration, environment settings or documents was touched but not saved,\nwould you "
+                "save?"}));
+}
+
+// The running diagram on "ladder", its timer watched; "ladder" renamed "rungs" and
+// "second" renamed "other", each typed into the Rename dialog: the sheet list names
+// them so, the diagram stays on its sheet and animates it, and the watch names it.
+TEST_F(FrameDebugDiagramTreeTest, RenamedSheetsAreNamedByTheDiagramsListAndTheWatches) {
+  ASSERT_NO_FATAL_FAILURE(RunTheTwoSheets());
+  ASSERT_TRUE(ChooseFromBlockMenu("TON", "Add Watch"));
+  ASSERT_EQ(WatchedSheets(), std::set<std::string>{"ladder"});
+  const uint16_t ladder = SheetId("ladder");
+
+  ASSERT_TRUE(RenameInTree(SheetNode("ladder"), "rungs"));
+  ASSERT_TRUE(RenameInTree(SheetNode("second"), "other"));
+  EXPECT_NE(SheetNode("rungs"), kNoNode);
+  EXPECT_EQ(ListedSheets(), (std::vector<std::string>{"rungs", "other"}));
+  EXPECT_EQ(Bar().SheetSelector().currentText().toStdString(), "rungs");
+  EXPECT_EQ(WatchedSheets(), std::set<std::string>{"rungs"});
+  ASSERT_NE(frame_->GetDebugDocument(), nullptr);
+  EXPECT_EQ(frame_->GetDebugDocument()->GetDocumentId(), ladder);
+  const AnimatedSheet rungs{"rungs", kLadderAnimated.items, kLadderAnimated.labels};
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return Animates(rungs); })) << Shown();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// "ladder" open in an editor, double-clicked in the WorkSpace tree; the running
+// diagram, brought back by a click on its tab, switched to "second" and back from its
+// sheet list: what the diagram loads is no edit of a workspace sheet, and neither the
+// editor's sheet nor its item is marked modified.
+TEST_F(FrameDebugDiagramTreeTest, TheDiagramsSheetChangesMarkNoWorkspaceSheetModified) {
+  ASSERT_NO_FATAL_FAILURE(RunTheTwoSheets());
+  WorkspaceItem* ladder = GetWorkspaceManager().GetItemById(SheetId("ladder"));
+  ASSERT_NE(ladder, nullptr);
+  ActivateFrame();
+  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(ladder->treeNode));
+  ASSERT_TRUE(PumpUntil([&] { return ladder->document != nullptr; }));
+  auto* area = frame_->findChild<QMdiArea*>();
+  auto* tabs = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+  const int tab = static_cast<int>(area->subWindowList().indexOf(&DebugFrame()));
+  ASSERT_TRUE(ClickControl(tabs, tabs->tabRect(tab).center())) << "the diagram's tab";
+  ASSERT_TRUE(PumpUntil([&] { return area->activeSubWindow() == &DebugFrame(); }));
+  for (const AnimatedSheet* sheet : {&kSecondAnimated, &kLadderAnimated}) {
+    ASSERT_TRUE(ChooseSheet(sheet->name));
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return Animates(*sheet); })) << Shown();
+  }
+  EXPECT_FALSE(ladder->document->IsModified());
+  EXPECT_EQ(ladder->itemModified, 0) << "the tree would show the sheet modified";
+  EXPECT_EQ(frame_->StatusPane(kPaneModified)->text().toStdString(), "");
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 

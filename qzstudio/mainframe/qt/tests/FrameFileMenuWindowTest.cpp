@@ -2,9 +2,10 @@
 // window: workspaces opened with Ctrl+O are listed in the File menu, most recent first,
 // above Exit; a click on an entry opens its workspace, and an entry whose file has gone
 // is told and taken off. A workspace saved as into another folder opens from there
-// with its documents where they are. F1 shows the help's index page in a window of the program, a click on a
-// link shows its page there, F1 again brings back the same window and closing the
-// frame closes it.
+// with its documents where they are. A sheet renamed in the WorkSpace tree is a change
+// of the workspace that Ctrl+S saves and Close Workspace asks about. F1 shows the
+// help's index page in a window of the program, a click on a link shows its page
+// there, F1 again brings back the same window and closing the frame closes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,7 +23,9 @@
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/UserCopies.h"
 #include "qzstudio/mainframe/qt/HelpTool.h"
 #include "qzstudio/mainframe/qt/HelpWindow.h"
@@ -220,6 +223,42 @@ TEST_F(FrameFileMenuWindowTest, AWorkspaceSavedAsIntoAnotherFolderOpensItsDocume
   EXPECT_TRUE(shown_.empty()) << shown_.front();
   EXPECT_EQ(frame_->GetDocuments().size(), 2u);
   for (const BuildWorkspaceItem& item : GetWorkspaceManager().Items()) EXPECT_EQ(item.fileName, files[item.name]);
+}
+
+// A sheet renamed from its node's menu in the WorkSpace tree, the new name typed into
+// the Rename dialog: the workspace is marked modified (*W*), Ctrl+S writes the name into
+// the workspace file, which opens again with it; renamed again, Close Workspace asks
+// whether to save the workspace.
+TEST_F(FrameFileMenuWindowTest, ARenamedSheetIsSavedByCtrlSAndAskedForByCloseWorkspace) {
+  RegisterConfigurationDialogs();
+  const std::string counter = CopySample("counter");
+  OpenWithKeys(counter);
+  const auto sheetNode = [] { return GetWorkspaceManager().GetItemByType(WSITEM_SHEET)->treeNode; };
+  const auto sheetName = [] { return GetWorkspaceManager().GetItemByType(WSITEM_SHEET)->displayName; };
+  const auto modified = [this] { return frame_->StatusPane(kPaneModified)->text().toStdString(); };
+  ASSERT_EQ(sheetName(), "counter");
+  ASSERT_EQ(modified(), "");
+
+  ASSERT_TRUE(RenameInTree(sheetNode(), "tally"));
+  EXPECT_EQ(sheetName(), "tally");
+  EXPECT_TRUE(PumpUntil([&] { return modified() == "*W*"; })) << modified();
+  ActivateFrame();
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(PumpUntil([&] { return modified().empty(); })) << modified();
+  QMenu* menu = OpenFileMenu();
+  ASSERT_NE(menu, nullptr);
+  Choose(*menu, "Close Workspace");
+  ASSERT_TRUE(PumpUntil([] { return GetWorkspaceManager().IsOpened() == 0; }));
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+  OpenWithKeys(counter);
+  EXPECT_EQ(sheetName(), "tally") << "as saved";
+
+  ASSERT_TRUE(RenameInTree(sheetNode(), "count"));
+  menu = OpenFileMenu();
+  ASSERT_NE(menu, nullptr);
+  Choose(*menu, "Close Workspace");
+  ASSERT_TRUE(PumpUntil([] { return GetWorkspaceManager().IsOpened() == 0; }));
+  EXPECT_EQ(shown_, std::vector<std::string>{"Workspace was touched but not saved,\nwould you save?"});
 }
 
 TEST_F(FrameFileMenuWindowTest, F1ShowsTheHelpWindowWhoseLinksShowTheirPages) {

@@ -16,13 +16,17 @@
 // blinker's timer row reading as its label and its coil row turning with its lamp; the
 // watches of a workspace made with Ctrl+N or opened, which are that workspace's alone;
 // a rung drawn from scratch whose contact, changed in its dialog, keeps its pins
-// joined to its wires; the simulated controller the IDE started, killed while the
-// counter runs on it, replaced by a new one at the next F10; a script whose loop never
-// ends, stopped by the controller's watchdog and told in the Output pane, run again,
-// mended and run.
+// joined to its wires; a word constant given its value in its dialog and wired to an
+// assignment, whose memory word reads that value on the controller; the simulated
+// controller the IDE started, killed while the counter runs on it, replaced by a new
+// one at the next F10; a script whose loop never ends, stopped by the controller's
+// watchdog and told in the Output pane, run again, mended and run; the Performance
+// pane's cycle rates and the status bar's bracket, true rates of the program's own run
+// after F10, after F8 and F10 and after F8 and F7.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -39,6 +43,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -46,11 +51,16 @@
 #include <set>
 
 #include "commons/os/LinkControllerChild.h"
+#include "commons/records/LittleEndian.h"
+#include "dialogmodel/kQC_PropertyDialog.h"
 #include "platform/Format.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "propdialogs/DialogMessages.h"
+#include "propdialogs/PropertyDialogWindow.h"
+#include "propdialogs/kQC_PropertyDialogEngine.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
@@ -81,10 +91,13 @@
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
+#include "symengine/ResourcePlugItem.h"
+#include "symengine/compnent/ComponentV200.h"
 #include "symengine/compnent/ShowFieldItem.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -341,6 +354,43 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     DoubleClick(view.viewport(), CentreOf(view, component));
     return typed;
   }
+  // A double click on the component; in the property dialog it opens, the field of
+  // the parameter clicked where it is, `keys` typed into the dialog's window and its
+  // OK button clicked. False when no dialog came.
+  bool TypeIntoField(SchemaEditorView& view, const SchemaComponent& component, const char* parameter,
+                     const std::string& keys) {
+    bool typed = false;
+    const DialogControlList& controls = component.GetData()->GetSymbol()->GetPropertyDialog()->GetControls();
+    QTimer dialogWatch;
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+      PropertyDialogWindow* dialog = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<PropertyDialogWindow*>(window); shown != nullptr && shown->isVisible())
+          dialog = shown;
+      }
+      if (typed || dialog == nullptr) return;
+      typed = true;
+      kQC_PropertyDialogEngine& engine = *dialog->Engine();
+      const int index = engine.LocateControl(parameter);
+      QWidget* field = index >= 0 ? engine.GetEntry(index)->window.data() : nullptr;
+      QWidget* ok = nullptr;
+      for (int i = 0; i < controls.GetCount(); ++i) {
+        if (controls.Get(i)->GetWinData().commandValue == PDCMD_OK)
+          ok = engine.WindowOfHandle(
+              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(controls.Get(i)->GetWindowHandle())));
+      }
+      if (field == nullptr || ok == nullptr) {
+        ADD_FAILURE() << "no field " << parameter << " or no OK button";
+        return QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+      }
+      Click(field, Qt::LeftButton, field->rect().center());
+      Type(dialog, keys);
+      Click(ok, Qt::LeftButton, ok->rect().center());
+    });
+    dialogWatch.start(50);
+    DoubleClick(view.viewport(), CentreOf(view, component));
+    return typed;
+  }
   // The counter's preset literal, 3, double-clicked: 2 typed over the 3 in its
   // property dialog and OK. False when there was no literal or no dialog.
   bool TypeTwoOverThePreset(SchemaEditorView& view, SchemaEditor& sheet) {
@@ -469,6 +519,89 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     if (!PumpFor(5000, [&] { return menu->isVisible(); })) return false;
     Click(menu, Qt::LeftButton, menu->actionGeometry(item).center());
     return true;
+  }
+  // Whether the frame's splash window has gone (the user starts then), awaited.
+  static bool SplashGone() {
+    return PumpFor(10000, [] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::none_of(windows.begin(), windows.end(),
+                          [](QWidget* w) { return qobject_cast<QSplashScreen*>(w) != nullptr && w->isVisible(); });
+    });
+  }
+  // The point of the frame's window over the sheet point of the view.
+  QPoint WindowPoint(SchemaEditorView& view, platform::Point at) const {
+    const platform::Point d = view.Geometry().SheetToDevice(at);
+    return frame_->windowHandle()->mapFromGlobal(view.viewport()->mapToGlobal(QPoint(d.x, d.y)));
+  }
+  // The toolbar button of the command, clicked; false when no toolbar shows it.
+  bool ToolbarClick(int command) {
+    QAction* action = frame_->FindAction(command);
+    for (QToolBar* bar : frame_->findChildren<QToolBar*>()) {
+      if (QWidget* button = bar->widgetForAction(action); button != nullptr && button->isVisible())
+        return Click(button, Qt::LeftButton, button->rect().center()), true;
+    }
+    return false;
+  }
+  // The component the place tool holds put down by a click on the sheet at `at`, then
+  // the pointer tool taken from the toolbar.
+  void PlaceAt(SchemaEditorView& view, platform::Point at) {
+    ASSERT_TRUE(PumpFor(5000, [&view] { return view.GetSheetTool() == SchemaEditorView::kPlaceComponent; }));
+    QWindow* window = frame_->windowHandle();
+    QTest::mouseMove(window, WindowPoint(view, at) - QPoint(6, 3));
+    QTest::mouseMove(window, WindowPoint(view, at));
+    QTest::mouseClick(window, Qt::LeftButton, {}, WindowPoint(view, at));
+    ASSERT_TRUE(ToolbarClick(kCmdPointer));
+  }
+  // The symbol's cell of the Library pane clicked (the pane scrolled to it with its
+  // arrow), then a click on the sheet at `at`.
+  void PlaceFromLibrary(SchemaEditorView& view, const char* symbol, platform::Point at) {
+    kQC_LibraryDockBar& pane = *frame_->GetLibraryPane();
+    pane.raise();
+    kQShortcutBar& bar = pane.Bar();
+    ASSERT_TRUE(PumpFor(5000, [&bar] { return bar.isVisible() && bar.Model().IsLaidOut(); }));
+    auto* scroll = bar.findChild<QScrollBar*>();
+    ASSERT_NE(scroll, nullptr);
+    std::optional<platform::Rect> cell;
+    for (int step = 0; step < 100; ++step) {
+      cell = bar.Model().CellRect(bar.Model().FindItem(symbol));
+      if (cell && cell->bottom <= bar.height()) break;
+      Click(scroll, Qt::LeftButton, QPoint(scroll->width() / 2, scroll->height() - scroll->width() / 2));
+    }
+    ASSERT_TRUE(cell.has_value()) << symbol;
+    Click(&bar, Qt::LeftButton, QPoint(cell->left + 4, cell->top + 4));
+    PlaceAt(view, at);
+  }
+  // Wires drawn with the wire tool from the toolbar, each dragged from its first sheet
+  // point to its second; then the pointer tool.
+  void DrawWires(SchemaEditorView& view, std::initializer_list<std::pair<platform::Point, platform::Point>> wires) {
+    ASSERT_TRUE(ToolbarClick(kCmdPlaceWire));
+    QWindow* window = frame_->windowHandle();
+    for (const auto& [from, to] : wires) {
+      QTest::mouseMove(window, WindowPoint(view, from));
+      QTest::mousePress(window, Qt::LeftButton, {}, WindowPoint(view, from));
+      QTest::mouseMove(window, WindowPoint(view, {(from.x + to.x) / 2, from.y}));
+      QTest::mouseMove(window, WindowPoint(view, to));
+      QTest::mouseRelease(window, Qt::LeftButton, {}, WindowPoint(view, to));
+    }
+    ASSERT_TRUE(ToolbarClick(kCmdPointer));
+  }
+  // The sheet point of the component's pin.
+  static platform::Point PinPoint(const SchemaComponent& component, const char* name) {
+    const kQC_Plugs* plug =
+        GetSymbolLibrary()->GetNetPlugBySymbolNameAndPlugName(component.symbolName.GetSafeString(), name);
+    const platform::Point origin = component.PickPoint(0);
+    return plug != nullptr ? platform::Point{origin.x + plug->record.x, origin.y + plug->record.y} : origin;
+  }
+  // The start-stop sample's sheet leaves this row free.
+  static constexpr int32_t kFreeRow = 240;
+  // The placed component of the symbol whose origin lies on the row (the copy a
+  // dialog's change made of it included), or null.
+  static const SchemaComponent* OnRow(SchemaEditor& sheet, const char* symbol, int32_t y) {
+    const SchemaComponent* found = nullptr;
+    for (const SchemaComponent* c : qztest::ComponentsOf(sheet)) {
+      if (std::string(c->symbolName.GetSafeString()) == symbol && c->PickPoint(0).y == y) found = c;
+    }
+    return found;
   }
   QImage LedImage(SchemaEditorView& view, bool on) const {
     const int index = SchemaAnimation::LedImage(GetEnvironmentBlock().ani_led_pos, true, on, false);
@@ -965,89 +1098,24 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
   frame_->setGeometry(0, 0, 1280, 1024);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
-  // The user starts once the frame's splash window has gone.
-  ASSERT_TRUE(PumpFor(10000, [] {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::none_of(windows.begin(), windows.end(),
-                        [](QWidget* w) { return qobject_cast<QSplashScreen*>(w) != nullptr && w->isVisible(); });
-  }));
+  ASSERT_TRUE(SplashGone());
   SchemaEditorDoc* document = OpenSampleSheet("start_stop");
   ASSERT_NE(document, nullptr);
   SchemaEditor& sheet = *document->GetSheet();
   SchemaEditorView& view = ViewOf(document);
   QWindow* window = frame_->windowHandle();
-  const auto device = [&](platform::Point sheetPoint) {
-    const platform::Point d = view.Geometry().SheetToDevice(sheetPoint);
-    return window->mapFromGlobal(view.viewport()->mapToGlobal(QPoint(d.x, d.y)));
-  };
-  // The toolbar button of the command, clicked.
-  const auto toolbarClick = [&](int command) {
-    QAction* action = frame_->FindAction(command);
-    for (QToolBar* bar : frame_->findChildren<QToolBar*>()) {
-      if (QWidget* button = bar->widgetForAction(action); button != nullptr && button->isVisible())
-        return Click(button, Qt::LeftButton, button->rect().center()), true;
-    }
-    return false;
-  };
-  // The symbol's cell of the Library pane clicked (the pane scrolled to it with its
-  // arrow), then a click on the sheet at `at`.
-  kQC_LibraryDockBar& pane = *frame_->GetLibraryPane();
-  pane.raise();
-  kQShortcutBar& bar = pane.Bar();
-  ASSERT_TRUE(PumpFor(5000, [&bar] { return bar.isVisible() && bar.Model().IsLaidOut(); }));
-  const auto place = [&](const char* symbol, platform::Point at) {
-    auto* scroll = bar.findChild<QScrollBar*>();
-    ASSERT_NE(scroll, nullptr);
-    std::optional<platform::Rect> cell;
-    for (int step = 0; step < 100; ++step) {
-      cell = bar.Model().CellRect(bar.Model().FindItem(symbol));
-      if (cell && cell->bottom <= bar.height()) break;
-      Click(scroll, Qt::LeftButton, QPoint(scroll->width() / 2, scroll->height() - scroll->width() / 2));
-    }
-    ASSERT_TRUE(cell.has_value()) << symbol;
-    Click(&bar, Qt::LeftButton, QPoint(cell->left + 4, cell->top + 4));
-    ASSERT_TRUE(PumpFor(5000, [&view] { return view.GetSheetTool() == SchemaEditorView::kPlaceComponent; }));
-    QTest::mouseMove(window, device(at) - QPoint(6, 3));
-    QTest::mouseMove(window, device(at));
-    QTest::mouseClick(window, Qt::LeftButton, {}, device(at));
-    ASSERT_TRUE(toolbarClick(kCmdPointer));
-  };
-  // The placed component of the symbol on the new rung (the copy a dialog's change
-  // made of it included).
-  constexpr int32_t kRung = 240;
-  const auto onRungAt = [&](const char* symbol, int32_t y) -> const SchemaComponent* {
-    const SchemaComponent* found = nullptr;
-    uint16_t index = 0;
-    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-      const auto* c = dynamic_cast<const SchemaComponent*>(item->object);
-      if (c != nullptr && std::string(c->symbolName.GetSafeString()) == symbol && c->PickPoint(0).y == y) found = c;
-    }
-    return found;
-  };
-  const auto onRung = [&](const char* symbol) { return onRungAt(symbol, kRung); };
-  const auto pin = [&](const SchemaComponent& component, const char* name) {
-    const kQC_Plugs* plug =
-        GetSymbolLibrary()->GetNetPlugBySymbolNameAndPlugName(component.symbolName.GetSafeString(), name);
-    const platform::Point origin = component.PickPoint(0);
-    return plug != nullptr ? platform::Point{origin.x + plug->record.x, origin.y + plug->record.y} : origin;
-  };
-  place("INPUT", {48, kRung});
-  place("OUTPUT", {144, kRung});
+  const auto device = [&](platform::Point sheetPoint) { return WindowPoint(view, sheetPoint); };
+  const auto onRungAt = [&](const char* symbol, int32_t y) { return OnRow(sheet, symbol, y); };
+  const auto onRung = [&](const char* symbol) { return onRungAt(symbol, kFreeRow); };
+  const auto pin = &PinPoint;
+  ASSERT_NO_FATAL_FAILURE(PlaceFromLibrary(view, "INPUT", {48, kFreeRow}));
+  ASSERT_NO_FATAL_FAILURE(PlaceFromLibrary(view, "OUTPUT", {144, kFreeRow}));
   const SchemaComponent* contact = onRung("INPUT");
   const SchemaComponent* coil = onRung("OUTPUT");
   ASSERT_TRUE(contact != nullptr && coil != nullptr);
-  ASSERT_TRUE(toolbarClick(kCmdPlaceWire));
   const platform::Point rail{0, pin(*contact, "IN").y};
-  for (const auto& [from, to] :
-       {std::pair{rail, pin(*contact, "IN")}, std::pair{pin(*contact, "OUT"), pin(*coil, "IN")}}) {
-    QTest::mouseMove(window, device(from));
-    QTest::mousePress(window, Qt::LeftButton, {}, device(from));
-    QTest::mouseMove(window, device({(from.x + to.x) / 2, from.y}));
-    QTest::mouseMove(window, device(to));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, device(to));
-  }
-  ASSERT_TRUE(toolbarClick(kCmdPointer));
+  ASSERT_NO_FATAL_FAILURE(
+      DrawWires(view, {std::pair{rail, pin(*contact, "IN")}, std::pair{pin(*contact, "OUT"), pin(*coil, "IN")}}));
   ASSERT_TRUE(InPropertyDialog(view, *contact, [](QLineEdit* entry) {
     QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(entry, "%IX0.2");
@@ -1098,7 +1166,7 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
     QTest::mouseMove(window, device({from.x, from.y + dy}));
     QTest::mouseRelease(window, Qt::LeftButton, {}, device({from.x, from.y + dy}));
     const SchemaComponent* moved = nullptr;
-    for (int32_t y : {kRung + 8, kRung}) moved = moved != nullptr ? moved : onRungAt("INPUT", y);
+    for (int32_t y : {kFreeRow + 8, kFreeRow}) moved = moved != nullptr ? moved : onRungAt("INPUT", y);
     ASSERT_NE(moved, nullptr);
     ASSERT_EQ(moved->PickPoint(0).y, contact->PickPoint(0).y + dy);
     contact = moved;
@@ -1108,6 +1176,70 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
   }
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
   document->SetModifiedFlag(false);
+}
+
+// A word constant placed with Ctrl+Shift+K on the start-stop sample's free row and an
+// assignment placed from the Library pane beside it, wired to it; a double click on
+// the constant opens its dialog, where its value field takes 5 and OK keeps it, and
+// the assignment's dialog takes %MW20. Ctrl+S, F10: the program built with the
+// constant runs on the simulated controller, whose word 20 the debug bar's word
+// monitor reads as 5.
+TEST_F(FrameRoadTest, AConstantSetInItsDialogReachesTheControllersMemoryWord) {
+  ASSERT_TRUE(initialised_);
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_TRUE(SplashGone());
+  SchemaEditorDoc* document = OpenSampleSheet("start_stop");
+  ASSERT_NE(document, nullptr);
+  SchemaEditor& sheet = *document->GetSheet();
+  SchemaEditorView& view = ViewOf(document);
+
+  // 1. The sheet clicked where the constant goes, so that it takes the keys; the
+  //    constant from its keys, the assignment from the Library pane, a wire.
+  QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, WindowPoint(view, {48, kFreeRow}));
+  ASSERT_TRUE(PumpFor(5000, [&] { return view.isAncestorOf(QApplication::focusWidget()) || view.hasFocus(); }));
+  Keys(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_NO_FATAL_FAILURE(PlaceAt(view, {48, kFreeRow}));
+  ASSERT_NO_FATAL_FAILURE(PlaceFromLibrary(view, "ASSIGN", {160, kFreeRow}));
+  const SchemaComponent* constant = OnRow(sheet, "CONST", kFreeRow);
+  const SchemaComponent* assign = OnRow(sheet, "ASSIGN", kFreeRow);
+  ASSERT_TRUE(constant != nullptr && assign != nullptr);
+  ASSERT_NO_FATAL_FAILURE(DrawWires(view, {std::pair{PinPoint(*constant, "OUT"), PinPoint(*assign, "IN")}}));
+
+  // 2. The assignment's word, then the constant's value, typed into their dialogs.
+  ASSERT_TRUE(InPropertyDialog(view, *assign, [](QLineEdit* entry) {
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(entry, "%MW20");
+    QTest::keyClick(entry, Qt::Key_Return);
+  }));
+  ASSERT_TRUE(TypeIntoField(view, *OnRow(sheet, "CONST", kFreeRow), "VALUE", "5"));
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+  constant = OnRow(sheet, "CONST", kFreeRow);
+  ASSERT_NE(constant, nullptr);
+  const ComponentV200& data = *constant->GetData();
+  const ResourcePlugItem* value = data.GetSymbol()->GetResourcePlugItemList()->SearchResourceItemByName("VALUE");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(DecodeLittleEndian<uint16_t>(data.GetDataPointer() + value->offset), 5);
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(PumpFor(5000, [&] { return !document->IsModified(); }));
+
+  // 3. F10; word 20 typed into the word monitor of the debug bar reads 5.
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
+  EXPECT_EQ(build.find("ERROR"), std::string::npos) << build;
+  SchemaDebugBar& bar =
+      *static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()))->GetDebugBar();
+  ide::kQC_EditEx& word = bar.WordNumber();
+  Click(&word, Qt::LeftButton, word.rect().center());
+  ASSERT_TRUE(PumpFor(5000, [&] { return QApplication::focusWidget() == &word; }));
+  TypeOver(frame_, "20");
+  EXPECT_EQ(word.text(), "20");
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return bar.ReadValue().text() == "5"; }))
+      << bar.ReadValue().text().toStdString();
+
+  StopAndDisconnect();
+  controller.Kill();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
 }  // namespace
@@ -1345,6 +1477,152 @@ TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp)
   EXPECT_LE(apart.size() * 4, static_cast<std::size_t>(readings)) << ::testing::PrintToString(apart);
   EXPECT_GE(times.size(), 3u) << "the timer ran";
   EXPECT_EQ(states, (std::set<std::string>{"FALSE", "TRUE"})) << "the coil blinked";
+  StopAndDisconnect();
+  controller.Kill();
+}
+
+// The most cycles a second a true rate of a program on the simulated controller
+// reads: it runs 100 a second, and a window of a second or more holds a few more
+// than its share at most (a late cycle made up at once).
+constexpr int kMostRate = 110;
+
+// A number shown as "<number> <unit>" (the unit read as the pane writes it); none
+// for another text.
+std::optional<int> ShownNumber(const QString& text, const char* unit) {
+  const QRegularExpressionMatch shown =
+      QRegularExpression(QString("^(-?\\d+) %1$").arg(QRegularExpression::escape(unit))).match(text);
+  return shown.hasMatch() ? std::optional<int>(shown.captured(1).toInt()) : std::nullopt;
+}
+
+// The average cycle rate in the status bar's bracket (the connection pane's last
+// parentheses); none without it.
+std::optional<int> BracketRate(const QString& text) {
+  const QRegularExpressionMatch shown = QRegularExpression("\\((-?\\d+)\\)$").match(text);
+  return shown.hasMatch() ? std::optional<int>(shown.captured(1).toInt()) : std::nullopt;
+}
+
+// Each reading of the cycle rates the window paints, in the Performance pane's rate
+// fields and in the status bar's bracket, while it lives: those that a program
+// running 100 cycles a second could not give are kept. The pane shows a record's
+// figures together, before the window paints any of them.
+class PaintedRates : public QObject {
+ public:
+  PaintedRates(PerformanceMonitorPane& pane, QLabel& connection) : pane_(pane), connection_(connection) {
+    for (int field : kRates) pane_.Field(field)->installEventFilter(this);
+    connection_.installEventFilter(this);
+  }
+  ~PaintedRates() override {
+    for (int field : kRates) pane_.Field(field)->removeEventFilter(this);
+    connection_.removeEventFilter(this);
+  }
+  PaintedRates(const PaintedRates&) = delete;
+  PaintedRates& operator=(const PaintedRates&) = delete;
+
+  int readings = 0;
+  std::vector<std::string> wrong;
+
+  // The pane's fastest, slowest and average rates; none while one is no rate.
+  static std::optional<std::array<int, 3>> Shown(const PerformanceMonitorPane& pane) {
+    std::array<int, 3> rates{};
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+      const std::optional<int> rate = ShownNumber(pane.Field(kRates[i])->text(), "Cycles/sec");
+      if (!rate) return std::nullopt;
+      rates[i] = *rate;
+    }
+    return rates;
+  }
+  // True rates: all 0 before a second of the run has passed, else in order and no
+  // more than the program runs.
+  static bool TrueRates(const std::array<int, 3>& r) {
+    const auto [fastest, slowest, average] = r;
+    return (fastest == 0 && slowest == 0 && average == 0) ||
+           (0 <= slowest && slowest <= average && average <= fastest && fastest <= kMostRate);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    ++readings;
+    if (watched == &connection_) {
+      const std::optional<int> rate = BracketRate(connection_.text());
+      if (rate && (*rate < 0 || *rate > kMostRate)) wrong.push_back(connection_.text().toStdString());
+      return false;
+    }
+    const bool empty = pane_.Field(kFieldAverageCycle)->text().isEmpty();  // before the first poll
+    const std::optional<std::array<int, 3>> rates = Shown(pane_);
+    if (!empty && !(rates && TrueRates(*rates))) {
+      std::string texts;
+      for (int field : kRates) texts += pane_.Field(field)->text().toStdString() + "; ";
+      wrong.push_back(texts);
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kRates[] = {kFieldFastestCycle, kFieldSlowestCycle, kFieldAverageCycle};
+  PerformanceMonitorPane& pane_;
+  QLabel& connection_;
+};
+
+// The Performance pane brought to the front with a click on its tab, and the status
+// bar's bracket, while the counter runs on the simulated controller (100 cycles a
+// second): after F10, after F8 and F10 (a second download) and after F8 and F7. Once
+// a second of each run has passed, both show true rates of its own cycles; no reading
+// the window paints on the way is one that the program could not give.
+TEST_F(FrameRoadTest, ThePerformanceFiguresAreTrueRatesOfTheRunAfterEachReRun) {
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  PerformanceMonitorPane& pane = *frame_->GetPerformancePane();
+  QTabBar* tabs = nullptr;
+  int tab = -1;
+  for (QTabBar* bar : frame_->findChildren<QTabBar*>()) {
+    for (int i = 0; i < bar->count(); ++i) {
+      if (bar->tabText(i) == "Performance Monitor") std::tie(tabs, tab) = std::pair(bar, i);
+    }
+  }
+  ASSERT_NE(tabs, nullptr);
+  Click(tabs, Qt::LeftButton, tabs->tabRect(tab).center());
+  ASSERT_TRUE(PumpFor(5000, [&] { return pane.Field(kFieldAverageCycle)->isVisible(); }));
+  QLabel& bracket = *frame_->StatusPane(kPaneConnection);
+  const PaintedRates painted(pane, bracket);
+
+  const auto count = [&] { return ShownNumber(pane.Field(kFieldCurrentCycle)->text(), "Cycles"); };
+  // The count the stopped program shows: a poll or two after the stop it moves no more.
+  const auto stopped = [&]() -> int {
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+    const int32_t polls = GetPLCStatus().polls.load();
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] {
+      return GetPLCStatus().polls.load() >= polls + 2 && count() == GetPLCStatus().GetCycleCounter(0);
+    }));
+    return count().value_or(-1);
+  };
+  // A reading of the run a second or more after its start (its count past 100, and
+  // not the count the run before stopped at): true rates in the pane and the bracket.
+  const auto trueRates = [&](const char* after, int stoppedAt) {
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return count() >= 101 && count() != stoppedAt; }))
+        << after << ": " << pane.Field(kFieldCurrentCycle)->text().toStdString();
+    const std::optional<std::array<int, 3>> rates = PaintedRates::Shown(pane);
+    ASSERT_TRUE(rates) << after;
+    EXPECT_TRUE(PaintedRates::TrueRates(*rates) && (*rates)[2] > 0)
+        << after << ": " << ::testing::PrintToString(*rates);
+    frame_->UpdateStatusPanes();
+    const std::optional<int> average = BracketRate(bracket.text());
+    EXPECT_TRUE(average && *average > 0 && *average <= kMostRate) << after << ": " << bracket.text().toStdString();
+  };
+
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_NO_FATAL_FAILURE(trueRates("F10", -1));
+  Keys(Qt::Key_F8);
+  int stoppedAt = stopped();
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F10", stoppedAt));
+  Keys(Qt::Key_F8);
+  stoppedAt = stopped();
+  Keys(Qt::Key_F7);
+  ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F7", stoppedAt));
+  EXPECT_GT(painted.readings, 0);
+  EXPECT_EQ(painted.wrong, std::vector<std::string>{});
   StopAndDisconnect();
   controller.Kill();
 }

@@ -9,10 +9,7 @@
 // message naming the sheet, with no tool run.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -64,26 +61,6 @@ class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::Fram
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
   }
 
-  // A right click on the node's label and a click on the menu's entry of that text.
-  void ChooseFromMenu(TreeNode node, const QString& entry) {
-    bool chosen = false;
-    QTimer pick;
-    QObject::connect(&pick, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr || chosen) return;
-      for (QAction* action : menu->actions()) {
-        if (action->text().remove('&') != entry) continue;
-        chosen = true;
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        return;
-      }
-    });
-    pick.start(20);
-    QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, TreeLabelPoint(node));
-    EXPECT_TRUE(qztest::PumpUntil([&] { return chosen && QApplication::activePopupWidget() == nullptr; }))
-        << entry.toStdString();
-  }
-
   // New FBD/DFB from the Source Files node's menu, the name typed into its dialog and
   // Enter pressed.
   void NewSheetTyped(const std::string& name) {
@@ -96,7 +73,7 @@ class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::Fram
       for (const char c : name) QTest::keyClick(dialog.windowHandle(), c);
       QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
     });
-    ChooseFromMenu(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "New FBD/DFB");
+    ChooseFromTreeMenu(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "New FBD/DFB");
     EXPECT_TRUE(qztest::PumpUntil([&] { return shown == 1; })) << name;
     QApplication::processEvents();
   }
@@ -190,7 +167,7 @@ TEST_F(FrameSheetFilesWindowTest, ASheetOfAnotherFolderOpensAndSavesItsOwnFile) 
       asked.push_back(request);
       return std::optional(other);
     });
-    ChooseFromMenu(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "Add existing FBD/DFB");
+    ChooseFromTreeMenu(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "Add existing FBD/DFB");
   }
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].filters, std::vector<std::string>{"FBD/DFB Files (*.fbd *.dfb)"});

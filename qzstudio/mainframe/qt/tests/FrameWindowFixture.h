@@ -1,8 +1,8 @@
 // The frame fixture in a real window, the screen's pointer away from it: what the X
 // server shows of the frame once it has settled, with the places that name the
 // fixture's folder (its name is random) painted over; a sample's sheet opened in it;
-// its menus opened and their items chosen with the mouse. Shared by the frame's
-// real-window tests.
+// its menus, the WorkSpace tree's and the sheets' opened and their items chosen with
+// the mouse, a tree node renamed by typing. Shared by the frame's real-window tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/controls/qt/kQC_OutputWindow.h"
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
+#include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
@@ -162,6 +164,48 @@ class FrameWindowFixture : public FrameFixture {
     const QPoint at = tree.viewport()->mapTo(frame_, label);
     EXPECT_EQ(frame_->childAt(at), tree.viewport());
     return at;
+  }
+  // A right click at the window's point and a click on the entry of that text
+  // (without its '&') in the menu that opens; true once the entry was chosen and the
+  // menu has gone. A menu without the entry is closed.
+  bool ChooseFromMenuAt(QPoint at, const QString& entry) {
+    bool chosen = false;
+    QStringList offered;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr || !menu->isVisible() || !offered.isEmpty()) return;
+      for (QAction* action : menu->actions()) offered << action->text().remove('&');
+      for (QAction* action : menu->actions()) {
+        if (action->text().remove('&') != entry) continue;
+        chosen = true;
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+      menu->close();
+    });
+    pick.start(20);
+    QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, at);
+    const bool done = PumpUntil([&] { return !offered.isEmpty() && QApplication::activePopupWidget() == nullptr; });
+    EXPECT_TRUE(done && chosen) << entry.toStdString() << " of " << offered.join(", ").toStdString();
+    return done && chosen;
+  }
+  // The entry of the menu of the WorkSpace tree's node, right-clicked on its label.
+  bool ChooseFromTreeMenu(TreeNode node, const QString& entry) { return ChooseFromMenuAt(TreeLabelPoint(node), entry); }
+  // Rename from the menu of the WorkSpace tree's node, the new name typed over the old
+  // one in the dialog that opens and Enter pressed; true once the dialog took the keys.
+  bool RenameInTree(TreeNode node, const std::string& name) {
+    bool typed = false;
+    ScopedModalScript script([&](QDialog& dialog) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      dialog.activateWindow();
+      EXPECT_TRUE(PumpUntilActive(dialog));
+      QTest::keyClick(dialog.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+      for (const char c : name) QTest::keyClick(dialog.windowHandle(), c);
+      QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+      typed = true;
+    });
+    return ChooseFromTreeMenu(node, "Rename") && PumpUntil([&] { return typed; });
   }
   // The window's point of a view's device point.
   QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
