@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cstdio>
+#include <utility>
 
 #include "commons/os/dispatcher.h"
 #include "commons/text/datetime.h"
@@ -72,13 +73,18 @@ int SpinInt(const kQC_PropertyPage& page, int spinId) {
 
 // ------------------------------------------------------------------ common
 
-Page_DomoticFunctions_Base::Page_DomoticFunctions_Base(int templateId, uint16_t subscriber, DlgDomoticFunctions& sheet)
-    : kQC_PropertyPage(templateId), sheet_(sheet), subscription_(this, subscriber, kQueueSlots) {
+Page_DomoticFunctions_Base::Page_DomoticFunctions_Base(int templateId, uint16_t subscriber, DlgDomoticFunctions& sheet,
+                                                       std::vector<int> linkButtons)
+    : kQC_PropertyPage(templateId),
+      sheet_(sheet),
+      subscription_(this, subscriber, kQueueSlots),
+      linkButtons_(std::move(linkButtons)) {
   timer_.setInterval(kTickMs);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
 int Page_DomoticFunctions_Base::OnSetActive() {
+  FollowLink();
   timer_.start();
   return 1;
 }
@@ -103,13 +109,13 @@ void Page_DomoticFunctions_Base::AddLamp(int groupId, int lampId, const QRect& r
   AddControl(lampId, lamp_);
 }
 
-bool Page_DomoticFunctions_Base::FollowLink(bool& online) {
-  online = GetPLCStatus().IsOnline() != 0;
+void Page_DomoticFunctions_Base::FollowLink() {
+  const bool online = GetPLCStatus().IsOnline() != 0;
   if (lamp_ != nullptr) lamp_->SetState(online ? 1 : 0);
-  const bool changed = firstTick_ || online != online_;
-  firstTick_ = false;
+  if (linkShown_ && online == online_) return;
+  linkShown_ = true;
   online_ = online;
-  return changed;
+  for (const int id : linkButtons_) EnableControl(id, online ? 1 : 0);
 }
 
 void Page_DomoticFunctions_Base::OnDispatcherNotify() {
@@ -127,7 +133,7 @@ bool Page_DomoticFunctions_Base::event(QEvent* event) {
 // ------------------------------------------------------------------ clock
 
 Page_DomoticFunctions_RTC::Page_DomoticFunctions_RTC(DlgDomoticFunctions& sheet)
-    : Page_DomoticFunctions_Base(809, ClockPage::kSubscriber, sheet), clock_(new CXAnalogClock(this)) {
+    : Page_DomoticFunctions_Base(809, ClockPage::kSubscriber, sheet, {kIdSet}), clock_(new CXAnalogClock(this)) {
   AddControl(884, MakeGroup(this, "@ta", QRect(6, 4, 560, 330)));
   AddControl(887, MakeGroup(this, "@time_set", QRect(300, 24, 256, 200)));
   const struct {
@@ -214,9 +220,7 @@ void Page_DomoticFunctions_RTC::OnSet() {
 }
 
 void Page_DomoticFunctions_RTC::Tick() {
-  bool online = false;
-  FollowLink(online);
-  EnableControl(kIdSet, online ? 1 : 0);
+  FollowLink();
   model_.Tick();
 }
 
@@ -248,7 +252,7 @@ constexpr SpinField kSpinFields[] = {{762, WeekTimerRecord::kSetHour},
 }  // namespace
 
 Page_DomoticFunctions_PCTim::Page_DomoticFunctions_PCTim(DlgDomoticFunctions& sheet)
-    : Page_DomoticFunctions_Base(870, WeekTimerPage::kSubscriber, sheet),
+    : Page_DomoticFunctions_Base(870, WeekTimerPage::kSubscriber, sheet, {kIdReload, kIdSend}),
       tree_(new TimerTreeCtrl(this)),
       summary_(new SummaryListCtrl(this, kIdSummary)),
       festivities_(new kQC_ListCtrl(this, kIdFestivities)),
@@ -439,11 +443,7 @@ intptr_t Page_DomoticFunctions_PCTim::Send(uint32_t message, uintptr_t wParam, i
 }
 
 void Page_DomoticFunctions_PCTim::Tick() {
-  bool online = false;
-  if (FollowLink(online)) {
-    EnableControl(kIdReload, online ? 1 : 0);
-    EnableControl(kIdSend, online ? 1 : 0);
-  }
+  FollowLink();
   DispatcherQueue* live = domotic::LiveControlQueue();
   DispatcherQueue* own = GetDispatcher().GetQueue(WeekTimerPage::kSubscriber);
   char text[32];
@@ -479,7 +479,7 @@ bool Page_DomoticFunctions_PCTim::event(QEvent* event) {
 // ------------------------------------------------------------------ festivities
 
 Page_DomoticFunctions_Festivities::Page_DomoticFunctions_Festivities(DlgDomoticFunctions& sheet)
-    : Page_DomoticFunctions_Base(872, FestivitiesPage::kSubscriber, sheet),
+    : Page_DomoticFunctions_Base(872, FestivitiesPage::kSubscriber, sheet, {kIdLoad, kIdSave}),
       list_(new CEditList(this, kIdList)),
       model_(sheet.Archive(), GetIdeConfigurationFileName().GetSafeString()) {
   AddControl(893, MakeGroup(this, "@ta", QRect(6, 4, 560, 330)));
@@ -558,12 +558,7 @@ int Page_DomoticFunctions_Festivities::ClosePageData() {
   return 1;
 }
 
-void Page_DomoticFunctions_Festivities::Tick() {
-  bool online = false;
-  if (!FollowLink(online)) return;
-  EnableControl(kIdLoad, online ? 1 : 0);
-  EnableControl(kIdSave, online ? 1 : 0);
-}
+void Page_DomoticFunctions_Festivities::Tick() { FollowLink(); }
 
 void Page_DomoticFunctions_Festivities::OnReply(const DispatcherReply& reply) {
   model_.OnReply(reply.code, reply.data.data(), static_cast<uint16_t>(reply.data.size()));

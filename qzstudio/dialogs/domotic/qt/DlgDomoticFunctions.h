@@ -3,12 +3,14 @@
 // Each page is a thin window over its model (ClockPage, WeekTimerPage,
 // FestivitiesPage): it shows what the model holds, hands the user's edits and the
 // dispatcher's replies to it, and polls on a 500 ms timer only while it is the
-// active page (tests call Tick directly). Closing the sheet leaves the live-control
-// thread running.
+// active page (tests call Tick directly). A page shows the controller's link (its lamp
+// and its controller buttons) as soon as it is made active, and its tick keeps them
+// up to date. Closing the sheet leaves the live-control thread running.
 #pragma once
 
 #include <QTimer>
 #include <cstdint>
+#include <vector>
 
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/dialogs/domotic/ClockPage.h"
@@ -32,7 +34,10 @@ class Page_DomoticFunctions_Base : public kQC_PropertyPage {
   static constexpr int kTickMs = 500;
   static constexpr uint16_t kQueueSlots = 100;
 
-  Page_DomoticFunctions_Base(int templateId, uint16_t subscriber, DlgDomoticFunctions& sheet);
+  // `linkButtons`: the page's buttons that talk to the controller, enabled only while
+  // it is online.
+  Page_DomoticFunctions_Base(int templateId, uint16_t subscriber, DlgDomoticFunctions& sheet,
+                             std::vector<int> linkButtons);
 
   int OnSetActive() override;
   int OnKillActive() override;
@@ -46,9 +51,9 @@ class Page_DomoticFunctions_Base : public kQC_PropertyPage {
 
  protected:
   virtual void OnReply(const DispatcherReply& reply) = 0;
-  // The lamp follows the controller's link; true on the first call and whenever
-  // the link changed since the last one, with `online` the link's state.
-  bool FollowLink(bool& online);
+  // The lamp follows the controller's link, and so do the link buttons, on the first
+  // call and whenever the link changed since the last one.
+  void FollowLink();
   void AddLamp(int groupId, int lampId, const QRect& rect);
   int Subscribe() { return subscription_.Subscribe(); }
   DlgDomoticFunctions& Sheet() const { return sheet_; }
@@ -57,9 +62,10 @@ class Page_DomoticFunctions_Base : public kQC_PropertyPage {
  private:
   DlgDomoticFunctions& sheet_;
   DispatcherSubscription subscription_;
+  std::vector<int> linkButtons_;
   QTimer timer_;
   CLedButton* lamp_ = nullptr;
-  bool firstTick_ = true;
+  bool linkShown_ = false;
   bool online_ = false;
 };
 

@@ -220,11 +220,13 @@ void GraphicalPinConfigurationPage::TakeEditorIntoCopy() {
 
 int GraphicalPinConfigurationPage::ConfirmLeavePin() {
   if (LeavingPinNeedsQuestion(EditorValues(), copyLoaded_, editCopy_)) {
+    asking_ = true;
     const int answer = platform::ShowMessage(
         "",
         "Configuration was changed but not Applied, would you loose your modify?\nRemember to use the <Apply> "
         "button to validate",
         platform::MessageButtons::OkCancel);
+    asking_ = false;
     if (answer == platform::kAnswerCancel) return 0;
   }
   TakeEditorIntoCopy();
@@ -272,6 +274,10 @@ intptr_t GraphicalPinConfigurationPage::Send(uint32_t message, uintptr_t, intptr
 }
 
 intptr_t GraphicalPinConfigurationPage::OnListSelect() {
+  // The list tells of one move in more than one way (a click's or an arrow key's
+  // notification and the selection's own signals), and the question's window hands
+  // on those still waiting: they are of the move being asked about.
+  if (asking_) return 0;
   const int row = list_->GetSelectedRow();
   if (row < 0) {
     for (int id : {kIdPinName, kIdPinDescription, kIdPinCoordinates}) SetControlText(id, "");

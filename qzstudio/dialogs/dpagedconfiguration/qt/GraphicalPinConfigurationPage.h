@@ -115,6 +115,7 @@ class GraphicalPinConfigurationPage : public ConfigurationPropertyPage, public P
   platform::Point learned_;
   PinPropertiesItem editCopy_;
   bool copyLoaded_ = false;
+  bool asking_ = false;  // the user is being asked whether to leave the edited pin
   platform::QtMessageSink sink_{this};
 };
 

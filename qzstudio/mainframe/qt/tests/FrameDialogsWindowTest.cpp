@@ -5,7 +5,9 @@
 // widget under the centre of the control and takes the focus from a press of the
 // mouse there, on every page; every tab shows its whole title, no text or control
 // is cut off by the dialog's edges and none shows its '&' wrongly; the dialogs whose
-// controls lay under their frames are pictured as the screen shows them. The name and property dialogs take what is
+// controls lay under their frames are pictured as the screen shows them. The clock
+// sheet is looked at with the controller online, its pages settled as they are shown
+// and held still while pictured. The name and property dialogs take what is
 // typed into them in their first field.
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@
 #include "platform/qt/tests/WindowsMade.h"
 #include "plclink/LinkSettings.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/EnvironmentCopies.h"
 #include "qzstudio/dialogs/FbdImportPaths.h"
@@ -40,6 +44,7 @@
 #include "qzstudio/dialogs/SheetSizeRecord.h"
 #include "qzstudio/dialogs/SummaryFields.h"
 #include "qzstudio/dialogs/TextProperties.h"
+#include "qzstudio/dialogs/domotic/qt/DlgDomoticFunctions.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DAlterTagName.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DVarImpOptions.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
@@ -78,12 +83,14 @@ struct Picture {
 
 // One dialog to look at (the new-project shell, which has no layout and which nothing
 // can show, is not one): its name in the failures, how it is opened (shown by the
-// table's runner through the modal script, or made and shown by the test), and the
-// pictures to compare.
+// table's runner through the modal script, or made and shown by the test), the
+// pictures to compare, and what holds still a page that changes on its own timer
+// while it is pictured (none: nothing to hold).
 struct DialogCase {
   std::string name;
   std::function<void()> open;
   std::vector<Picture> pictures;
+  std::function<void(QDialog&)> holdStill;
 };
 
 class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
@@ -109,6 +116,7 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
     EXPECT_EQ(WindowTitleShown(dialog), dialog.windowTitle().toStdString()) << c.name;
     for (const Picture& picture : c.pictures) {
       if (sheet != nullptr) sheet->SetActivePage(picture.page);
+      if (c.holdStill) c.holdStill(dialog);
       QApplication::processEvents();
       EXPECT_TRUE(MatchesGolden(ScreenOf(dialog), TestDataPath(picture.golden), ImageTolerance{24, 40})) << c.name;
     }
@@ -135,8 +143,9 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
   // The table's dialog of `id` run on `data`: the first dialog it shows is looked at,
   // any other it opens meanwhile is cancelled.
   template <class Data>
-  DialogCase Table(int id, const std::string& name, std::shared_ptr<Data> data, std::vector<Picture> pictures = {}) {
-    DialogCase c{name, {}, std::move(pictures)};
+  DialogCase Table(int id, const std::string& name, std::shared_ptr<Data> data, std::vector<Picture> pictures = {},
+                   std::function<void(QDialog&)> holdStill = {}) {
+    DialogCase c{name, {}, std::move(pictures), std::move(holdStill)};
     c.open = [this, id, data, c] {
       bool shown = false;
       ScopedModalScript script([&](QDialog& dialog) {
@@ -159,9 +168,29 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
             [this, name, arguments...] {
               Dialog dialog(frame_, arguments...);
               dialog.show();
-              Look(dialog, {name, {}, {}});
+              Look(dialog, {name, {}, {}, {}});
             },
+            {},
             {}};
+  }
+
+  // The case opened with the controller online, as the program opens the dialogs
+  // that talk to it: their controller buttons enabled, and so probed.
+  static DialogCase Online(DialogCase c) {
+    c.open = [open = c.open] {
+      GetPLCStatus().online = 1;
+      open();
+      GetPLCStatus().online = 0;
+    };
+    return c;
+  }
+  // The clock sheet's pages poll the controller while they are shown (their queue
+  // counters move): they stop, as the sheet's closing stops them.
+  static void StopPolling(QDialog& dialog) {
+    auto& sheet = dynamic_cast<DlgDomoticFunctions&>(dialog);
+    for (Page_DomoticFunctions_Base* page : std::initializer_list<Page_DomoticFunctions_Base*>{
+             &sheet.ClockTab(), &sheet.TimerTab(), &sheet.FestivityTab()})
+      page->ClosePageData();
   }
 
   platform::testing::WindowsMade made_;
@@ -219,8 +248,8 @@ TEST_F(FrameDialogsWindowTest, EveryControlOfEveryDialogAnswersTheMouse) {
       Table(kDialogChangeValue, "Change Value", value),
       Table(kDialogChangeIOStatus, "Change I/O Status", Make<IOStatusRequest>()),
       Table(kDialogChangeIOType, "Change I/O Type", Make<IOTypeRequest>()),
-      Table(kDialogClockTimers, "RTC & Week-Timer", Make<ClockTimerSheetRequest>(),
-            {{1, "dialog_week_timer.png"}, {2, "dialog_festivities.png"}}),
+      Online(Table(kDialogClockTimers, "RTC & Week-Timer", Make<ClockTimerSheetRequest>(),
+                   {{1, "dialog_week_timer.png"}, {2, "dialog_festivities.png"}}, StopPolling)),
       Table(kDialogNewSheet, "New FBD", Make<NameEntry>()),
       Table(kDialogNewFolder, "New Folder", rename),
       Table(kDialogRename, "Rename", rename),
@@ -245,7 +274,7 @@ TEST_F(FrameDialogsWindowTest, EveryControlOfEveryDialogAnswersTheMouse) {
   ModelessDialog<tagCOMPILINGPROGRESSION> compiling;
   ASSERT_EQ(GetDialogTable().Run(kDialogCompiling, frame_, compiling), 1);
   opened_.push_back(kDialogCompiling);
-  Look(*static_cast<QDialog*>(compiling.window.data()), {"Compiling", {}, {}});
+  Look(*static_cast<QDialog*>(compiling.window.data()), {"Compiling", {}, {}, {}});
   delete compiling.window.data();
 
   std::sort(opened_.begin(), opened_.end());

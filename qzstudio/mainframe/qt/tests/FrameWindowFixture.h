@@ -26,6 +26,7 @@
 #include "qzstudio/controls/qt/kQC_OutputWindow.h"
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -45,11 +46,14 @@ class FrameWindowFixture : public FrameFixture {
 
   // The colour the folder's names are painted over with.
   static constexpr QRgb kMaskColour = 0xFF808080;
+  // Time enough for the frame's ticks to outlast a status bar message.
+  static constexpr int kMessageRunsOutMs = 20000;
 
   // What the screen shows of the frame once the splash window has gone (every window
   // but the frame and `beside`), the frame has settled (made the active window when
-  // none of its own is) with its command states updated, and its paints have reached
-  // the X server; the folder's names painted over.
+  // none of its own is) with its command states updated, the status bar's last message
+  // has run out, and its paints have reached the X server; the folder's names painted
+  // over.
   QImage ScreenShot(const QWidget* beside = nullptr) {
     const auto framesAlone = [this, beside] {
       for (const QWidget* window : QApplication::topLevelWidgets()) {
@@ -60,6 +64,9 @@ class FrameWindowFixture : public FrameFixture {
     EXPECT_TRUE(PumpUntil(framesAlone));
     if (!frame_->HasActiveWindow()) frame_->activateWindow();
     EXPECT_TRUE(PumpUntil([this] { return frame_->IsSettled(); }));
+    // A message shows for a count of the frame's ticks, which come further apart on a
+    // loaded machine.
+    EXPECT_TRUE(PumpFor(kMessageRunsOutMs, [this] { return frame_->StatusPane(kPaneActivity)->text() == "Ready"; }));
     frame_->UpdateCommandStates();
     return MaskFolderNames(platform::testing::ScreenOf(*frame_));
   }

@@ -119,6 +119,25 @@ class DomoticSheetTest : public ::testing::Test {
     DoubleClick(list, at);
   }
 
+  // A page with the buttons that talk to the controller.
+  struct LinkCase {
+    Page_DomoticFunctions_Base* page;
+    std::vector<int> buttons;
+  };
+  std::vector<LinkCase> LinkCases() {
+    return {
+        {&sheet_.ClockTab(), {Page_DomoticFunctions_RTC::kIdSet}},
+        {&sheet_.TimerTab(), {Page_DomoticFunctions_PCTim::kIdReload, Page_DomoticFunctions_PCTim::kIdSend}},
+        {&sheet_.FestivityTab(),
+         {Page_DomoticFunctions_Festivities::kIdLoad, Page_DomoticFunctions_Festivities::kIdSave}},
+    };
+  }
+  // The lamp lit and the buttons enabled exactly while `online`.
+  static void ExpectLinkShown(const LinkCase& c, int online) {
+    EXPECT_EQ(c.page->Lamp()->GetState(), online) << c.page->GetIndex();
+    for (const int id : c.buttons) EXPECT_EQ(c.page->GetControl(id)->isEnabled(), online == 1) << id;
+  }
+
   platform::MessageHandler previous_;
   std::vector<std::string> shown_;
   DlgDomoticFunctions sheet_{nullptr};
@@ -178,22 +197,23 @@ TEST_F(DomoticSheetTest, RootSelectedDisablesTimerAndChannelControls) {
 }
 
 TEST_F(DomoticSheetTest, LinkStateEnablesTheControllerButtons) {
-  struct Case {
-    Page_DomoticFunctions_Base* page;
-    std::vector<int> buttons;
-  };
-  const Case cases[] = {
-      {&sheet_.ClockTab(), {Page_DomoticFunctions_RTC::kIdSet}},
-      {&sheet_.TimerTab(), {Page_DomoticFunctions_PCTim::kIdReload, Page_DomoticFunctions_PCTim::kIdSend}},
-      {&sheet_.FestivityTab(),
-       {Page_DomoticFunctions_Festivities::kIdLoad, Page_DomoticFunctions_Festivities::kIdSave}},
-  };
-  for (const Case& c : cases) {
+  for (const LinkCase& c : LinkCases()) {
     for (const int online : {0, 1, 0}) {
       GetPLCStatus().online = online;
       c.page->Tick();
-      EXPECT_EQ(c.page->Lamp()->GetState(), online);
-      for (const int id : c.buttons) EXPECT_EQ(c.page->GetControl(id)->isEnabled(), online == 1) << id;
+      ExpectLinkShown(c, online);
+    }
+  }
+}
+
+// Made active, a page shows the link at once, before its first tick.
+TEST_F(DomoticSheetTest, APageShowsTheLinkAsSoonAsItIsMadeActive) {
+  for (const LinkCase& c : LinkCases()) {
+    for (const int online : {0, 1, 0}) {
+      GetPLCStatus().online = online;
+      sheet_.SetActivePage((c.page->GetIndex() + 1) % sheet_.GetPageCount());
+      sheet_.SetActivePage(c.page->GetIndex());
+      ExpectLinkShown(c, online);
     }
   }
 }

@@ -3,19 +3,25 @@
 // and open on its pins: the board's picture with the pin labels, in learning mode
 // with the mouse on a pad; the pin the editor shows and Apply writes is the one the
 // user moved to, by a click on its row, the arrow keys in the list or a click on the
-// pin in the picture, and leaving a pin edited without Apply asks once.
+// pin in the picture, and leaving a pin edited without Apply asks once, in one
+// message box answered with a click, whichever way the user moves.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtMessageBox.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "qzstudio/boards/TargetBoard.h"
@@ -103,9 +109,10 @@ TEST(ConfigurationSheetWindow, PinsOnTheBoardWithTheLearnedPad) {
   viewer.CentreOn(120, 150);
   viewer.viewport()->repaint();  // places the picture
   const PinCoordinate& pad = BuiltInPinCoordinates()[5];
-  QTest::mouseMove(viewer.viewport(), QPoint(viewer.Origin().x + pad.x + 2, viewer.Origin().y + pad.y - 1));
-  QTest::qWait(50);
-  ASSERT_TRUE(viewer.Pad().found);
+  // The move as the window system hands it to the window, wherever its pointer is.
+  const QPoint onPad(viewer.Origin().x + pad.x + 2, viewer.Origin().y + pad.y - 1);
+  QTest::mouseMove(sheet.windowHandle(), viewer.viewport()->mapTo(&sheet, onPad));
+  ASSERT_TRUE(QTest::qWaitFor([&viewer] { return viewer.Pad().found; }));
   EXPECT_EQ(viewer.Pad().centre, (platform::Point{pad.x, pad.y}));
 
   QTest::qWait(100);
@@ -182,11 +189,32 @@ class PinPageWindowTest : public ::testing::Test {
   static int32_t SelectedPin(GraphicalPinConfigurationPage& page) {
     return page.List().GetRowData(page.List().GetSelectedRow());
   }
+  // From now on the page's questions show in message boxes as the program shows them,
+  // each answered, once the screen shows it, by a click on its button of `answer`: its
+  // text goes to `boxes`, and `mostOpen` keeps the most boxes seen open at once.
+  void AnswerBoxesWithClicks() {
+    platform::InstallQtMessageHandler(nullptr);
+    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) return;
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      const auto open = std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
+        return qobject_cast<const QMessageBox*>(window) != nullptr && window->isVisible();
+      });
+      mostOpen = std::max(mostOpen, static_cast<int>(open));
+      boxes.push_back(box->text().toStdString());
+      EXPECT_TRUE(platform::testing::ClickControl(
+          box->button(answer == platform::kAnswerOk ? QMessageBox::Ok : QMessageBox::Cancel)));
+    });
+    boxWatch.start(20);
+  }
 
   ProjectConfigurationRequest request;
   std::vector<std::string> boxes;
   int answer = platform::kAnswerOk;
   platform::MessageHandler previousHandler;
+  QTimer boxWatch;
+  int mostOpen = 0;
 };
 
 TEST_F(PinPageWindowTest, TheEditorAndApplyFollowThePinTheUserMovesTo) {
@@ -235,16 +263,21 @@ TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits
     const char* road;
     std::function<void(DPagedConfiguration&, GraphicalPinConfigurationPage&)> toIo2;
   } roads[] = {
-      {"a click on its name", [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo2); }},
+      {"a click on its name",
+       [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo2, 0, pagetest::CellSpot::kText); }},
+      {"a click beside its name", [](auto&, auto& page) { pagetest::ClickPinRow(page, kIo2); }},
       {"the Down key in the list",
        [](auto& sheet, auto& page) {
          pagetest::ClickPinRow(page, kIo1);
          Press(sheet, Qt::Key_Down);
        }},
+      {"a click on it in the picture", [](auto&, auto& page) { ClickPicture(page, kIo2); }},
   };
+  AnswerBoxesWithClicks();
   for (const auto& road : roads) {
     SCOPED_TRACE(road.road);
     boxes.clear();
+    mostOpen = 0;
     Run([&](DPagedConfiguration& sheet, GraphicalPinConfigurationPage& page) {
       TypeTag(page, "PUMP");
       answer = platform::kAnswerCancel;
@@ -258,6 +291,7 @@ TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits
       road.toIo2(sheet, page);
       QApplication::processEvents();
       EXPECT_EQ(boxes.size(), 2u);
+      EXPECT_EQ(mostOpen, 1);
       EXPECT_EQ(SelectedPin(page), kIo2);
       EXPECT_EQ(pagetest::Text(page, kIdPinReference), "IO2");
       EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo1), "IO1");  // not applied

@@ -43,14 +43,22 @@ inline std::string Tag(const PinPropertiesList& pins, int32_t id) {
   return pin != nullptr ? pin->tagName.GetSafeString() : "(no pin)";
 }
 
-// A click in the middle of the pin's cell of that column (0: its name), as far as the
-// pin list shows it.
-inline void ClickPinRow(GraphicalPinConfigurationPage& page, int32_t id, int column = 0) {
+// Where a pin's cell is clicked: in its middle (past a short text, beside it), or on
+// its text.
+enum class CellSpot { kMiddle, kText };
+
+// A click on the pin's cell of that column (0: its name), as far as the pin list shows
+// it.
+inline void ClickPinRow(GraphicalPinConfigurationPage& page, int32_t id, int column = 0,
+                        CellSpot spot = CellSpot::kMiddle) {
   kQC_ListCtrl& list = page.List();
-  const QModelIndex cell = list.model()->index(list.FindRowByData(id), column);
-  const QRect shown = list.visualRect(cell) & list.viewport()->rect();
+  const int row = list.FindRowByData(id);
+  const QRect shown = list.visualRect(list.model()->index(row, column)) & list.viewport()->rect();
   ASSERT_FALSE(shown.isEmpty()) << id;
-  ASSERT_TRUE(platform::testing::ClickControl(list.viewport(), shown.center())) << id;
+  QPoint at = shown.center();
+  if (spot == CellSpot::kText)
+    at.setX(shown.left() + list.fontMetrics().horizontalAdvance(list.topLevelItem(row)->text(column)) / 2);
+  ASSERT_TRUE(platform::testing::ClickControl(list.viewport(), at)) << id;
 }
 
 // The edit clicked, its text selected with End and Shift+Home, and `text` typed over it.
