@@ -465,8 +465,9 @@ class DownloadHold : public plclink::LinkUi {
 
 class FrameDebugDiagramDownloadTest : public FrameDebugDiagramTest {
  protected:
-  // How often the Output pane's Build tab tells the line.
+  // How often the Output pane's Build tab tells the line, every line told so far taken in.
   int Told(const std::string& line) const {
+    frame_->GetOutputPane()->PumpMessages();
     const std::string all = frame_->GetOutputPane()->BuildWindow().GetAllText();
     int n = 0;
     for (std::size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++n;
