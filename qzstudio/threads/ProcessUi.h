@@ -1,7 +1,7 @@
 // What the process queue needs of the main frame's user interface: status texts,
 // message boxes, beeps, the debug document, a download under way and the compiling
-// dialog. The Qt main
-// frame implements it on the UI thread; HeadlessProcessUi records every call.
+// dialog. The Qt main frame implements it on the UI thread; HeadlessProcessUi records
+// every call.
 #pragma once
 
 #include <mutex>

@@ -1,7 +1,8 @@
 // The process queue's user interface on the main frame: status texts in the status
 // bar and the Output pane, message boxes and beeps through the platform layer, the
 // debug document of the workspace's first sheet (its sheet list not offered while a
-// download runs) and the compiling window of the dialog table. Called on the UI thread only.
+// download runs) and the compiling window of the dialog table. Called on the UI
+// thread only.
 #pragma once
 
 #include "qzstudio/mainframe/FrameServices.h"
