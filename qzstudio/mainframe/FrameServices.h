@@ -116,6 +116,8 @@ class FrameServices {
   // A sheet removed from the workspace or renamed: the debug document and the
   // watches follow the workspace's sheets as they are now.
   virtual void FollowWorkspaceSheets() = 0;
+  // While a download runs the debug document offers no other sheet.
+  virtual void SetDownloadRunning(bool running) = 0;
   // The variable names the component dialogs offer, and the list refilled.
   virtual ResourceBrowsingList& GetResourceBrowsingList() = 0;
   virtual int RebuildResourceBrowsingList() = 0;

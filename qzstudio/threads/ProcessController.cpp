@@ -221,7 +221,9 @@ int ProcessController::StartDownload() {
     return 0;
   }
   ui_.ShowStatusMessage("Downloading...");
-  return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_DOWNLOAD);
+  if (PostToLiveControl(REQ_LIVECONTROLMSG_PLC_DOWNLOAD) == 0) return 0;
+  ui_.SetDownloadRunning(true);
+  return 1;
 }
 
 int ProcessController::StartRun() {
@@ -387,6 +389,7 @@ bool ProcessController::OpEndSync(const std::vector<uint8_t>& reply) {
 }
 
 bool ProcessController::OpEndDownload(const std::vector<uint8_t>& reply) {
+  ui_.SetDownloadRunning(false);
   // A download erases what the controller held before it writes.
   if (StatusOf(reply) == 0xFF) {
     SetControllerHoldsProgram(false);
@@ -446,6 +449,7 @@ int ProcessController::EndLiveControl() {
   }
   GetPlcRequestLayer().Disconnect();
   plc.connectState = 0;
+  ui_.SetDownloadRunning(false);  // a request the thread took with it has no reply
   ui_.CloseDebugDocument();
   GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
   PerformanceRecord lost;

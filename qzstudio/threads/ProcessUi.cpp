@@ -33,6 +33,11 @@ void HeadlessProcessUi::CloseDebugDocument() {
   debugDocument_ = false;
 }
 
+void HeadlessProcessUi::SetDownloadRunning(bool running) {
+  std::lock_guard lock(mutex_);
+  downloadRunning_ = running;
+}
+
 bool HeadlessProcessUi::OpenCompilingDialog() {
   std::lock_guard lock(mutex_);
   compilingDialog_ = true;
@@ -67,6 +72,11 @@ std::vector<ProcessUi::BeepKind> HeadlessProcessUi::Beeps() const {
 bool HeadlessProcessUi::DebugDocumentOpen() const {
   std::lock_guard lock(mutex_);
   return debugDocument_;
+}
+
+bool HeadlessProcessUi::DownloadRunning() const {
+  std::lock_guard lock(mutex_);
+  return downloadRunning_;
 }
 
 bool HeadlessProcessUi::CompilingDialogOpen() const {

@@ -1,6 +1,7 @@
 // What the process queue needs of the main frame's user interface: status texts,
-// message boxes, beeps, the debug document and the compiling dialog. The Qt main
-// frame implements it on the UI thread; HeadlessProcessUi records every call.
+// message boxes, beeps, the debug document, a download under way and the compiling
+// dialog. The Qt main frame implements it on the UI thread; HeadlessProcessUi records
+// every call.
 #pragma once
 
 #include <mutex>
@@ -24,6 +25,9 @@ class ProcessUi {
   // The debug document of the workspace's first sheet (nothing without a sheet).
   virtual void OpenDebugDocument() = 0;
   virtual void CloseDebugDocument() = 0;
+  // A download runs from its request until its reply, or until the live control ends:
+  // the debug diagram offers no other sheet meanwhile.
+  virtual void SetDownloadRunning(bool running) = 0;
   // The modeless compiling dialog: false when it cannot be made.
   virtual bool OpenCompilingDialog() = 0;
   virtual void CloseCompilingDialog() = 0;
@@ -44,6 +48,7 @@ class HeadlessProcessUi : public ProcessUi {
   void Beep(BeepKind kind) override;
   void OpenDebugDocument() override;
   void CloseDebugDocument() override;
+  void SetDownloadRunning(bool running) override;
   bool OpenCompilingDialog() override;
   void CloseCompilingDialog() override;
   void UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) override;
@@ -53,6 +58,7 @@ class HeadlessProcessUi : public ProcessUi {
   std::vector<Box> Boxes() const;
   std::vector<BeepKind> Beeps() const;
   bool DebugDocumentOpen() const;
+  bool DownloadRunning() const;
   bool CompilingDialogOpen() const;
   tagCOMPILINGPROGRESSION CompilingRecord() const;
   std::string StatusBar() const;
@@ -65,6 +71,7 @@ class HeadlessProcessUi : public ProcessUi {
   std::vector<Box> boxes_;
   std::vector<BeepKind> beeps_;
   bool debugDocument_ = false;
+  bool downloadRunning_ = false;
   bool compilingDialog_ = false;
   tagCOMPILINGPROGRESSION record_{};
 };

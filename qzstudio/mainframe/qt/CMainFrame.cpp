@@ -1033,6 +1033,8 @@ void CMainFrame::ForgetDebugDocument() { debug_->ForgetDebugDocument(); }
 
 void CMainFrame::FollowWorkspaceSheets() { debug_->FollowWorkspaceSheets(); }
 
+void CMainFrame::SetDownloadRunning(bool running) { debug_->SetDownloadRunning(running); }
+
 ResourceBrowsingList& CMainFrame::GetResourceBrowsingList() { return config_->GetResourceBrowsingList(); }
 
 int CMainFrame::RebuildResourceBrowsingList() { return config_->RebuildResourceBrowsingList(); }

@@ -232,6 +232,7 @@ class CMainFrame : public QMainWindow,
   SchemaEditorDoc* GetDebugDocument() const override;
   void ForgetDebugDocument() override;
   void FollowWorkspaceSheets() override;
+  void SetDownloadRunning(bool running) override;
   ResourceBrowsingList& GetResourceBrowsingList() override;
   int RebuildResourceBrowsingList() override;
   void OnCompileEnded() override;

@@ -141,6 +141,11 @@ void DebugDocumentTool::FollowWorkspaceSheets() {
   if (WatchWindow* watch = frame_.GetWatchPane()) watch->Model().FollowWorkspaceSheets();
 }
 
+void DebugDocumentTool::SetDownloadRunning(bool running) {
+  if (debugDocument_ == nullptr) return;
+  static_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(debugDocument_))->GetDebugBar()->OfferSheetList(!running);
+}
+
 int DebugDocumentTool::OnChangeDebugDocument(uint16_t itemId) {
   frame_.ShowStatusMessage("Changing debug document...");
   SwitchAnimationOff(false);

@@ -2,7 +2,7 @@
 // 'D', titled "Debug") on which the animation is drawn, opened when the controller
 // runs, switched to another sheet by the debug bar's sheet selector or the workspace
 // tree (USERMSG_CHANGE_DEBUG_DOCUMENT) and closed when live control, the run or the
-// connection ends.
+// connection ends. While a download runs its sheet selector is not offered.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,8 @@ class DebugDocumentTool {
   // workspace no longer holds closes, else its sheet list names the workspace's
   // sheets as they are now; the watches follow (WatchWindowModel::FollowWorkspaceSheets).
   void FollowWorkspaceSheets();
+  // A download runs: the sheet selector is not offered until it has ended.
+  void SetDownloadRunning(bool running);
   // USERMSG_CHANGE_DEBUG_DOCUMENT: the sheet of that item in the debug document; 0.
   int OnChangeDebugDocument(uint16_t itemId);
 

@@ -24,6 +24,8 @@ void FrameProcessUi::OpenDebugDocument() {
 
 void FrameProcessUi::CloseDebugDocument() { frame_.CloseDebugDocument(); }
 
+void FrameProcessUi::SetDownloadRunning(bool running) { frame_.SetDownloadRunning(running); }
+
 bool FrameProcessUi::OpenCompilingDialog() { return process_.OpenCompilingDialog(); }
 
 void FrameProcessUi::CloseCompilingDialog() { process_.CloseCompilingDialog(); }

@@ -1,7 +1,8 @@
 // The process queue's user interface on the main frame: status texts in the status
 // bar and the Output pane, message boxes and beeps through the platform layer, the
-// debug document of the workspace's first sheet and the compiling window of the
-// dialog table. Called on the UI thread only.
+// debug document of the workspace's first sheet (its sheet list not offered while a
+// download runs) and the compiling window of the dialog table. Called on the UI
+// thread only.
 #pragma once
 
 #include "qzstudio/mainframe/FrameServices.h"
@@ -19,6 +20,7 @@ class FrameProcessUi : public ProcessUi {
   void Beep(BeepKind kind) override;
   void OpenDebugDocument() override;
   void CloseDebugDocument() override;
+  void SetDownloadRunning(bool running) override;
   bool OpenCompilingDialog() override;
   void CloseCompilingDialog() override;
   void UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) override;

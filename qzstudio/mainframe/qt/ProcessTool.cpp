@@ -84,8 +84,12 @@ ProcessCommandInputs ProcessTool::ProcessCommandState() {
   in.connectionInProgress = plc.IsConnectionInProgress();
   in.runState = plc.GetRunState();
   in.online = plc.IsOnline();
+  // Read on every tick of the frame: the device letter alone, no address sent. The
+  // link runs one command at a time and a download is one command for its whole image,
+  // so a command of the user-interface thread would wait for the download to end, and
+  // the window with it.
   in.portOpen =
-      __PLC_Control_IsPortOpen(layer.GetPortKind(), static_cast<unsigned char>(layer.GetDeviceLetter(1))) == 1;
+      __PLC_Control_IsPortOpen(layer.GetPortKind(), static_cast<unsigned char>(layer.GetDeviceLetter(0))) == 1;
   in.liveControlRequestPending = HasPendingLiveControlRequests();
   in.workspaceStatus = GetWorkspaceState().GetStatusValue();
   in.workspaceEmpty = GetWorkspaceManager().IsEmpty() != 0;

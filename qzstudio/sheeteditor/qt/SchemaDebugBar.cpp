@@ -203,6 +203,8 @@ int SchemaDebugBar::FillSheetList() {
 
 bool SchemaDebugBar::SelectSheetTab(uint16_t itemId) { return sheets_->SelectByData(itemId) >= 0; }
 
+void SchemaDebugBar::OfferSheetList(bool offered) { sheets_->setEnabled(offered); }
+
 void SchemaDebugBar::ShowCycles(uint32_t flags, uint32_t counter) {
   if (const auto text = WordMonitor::CyclesText(flags, counter)) cycles_->setText(QString::fromStdString(*text));
 }

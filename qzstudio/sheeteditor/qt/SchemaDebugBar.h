@@ -63,6 +63,9 @@ class SchemaDebugBar : public QWidget {
   int FillSheetList();
   // Selects the sheet of that workspace item; false when it is not listed.
   bool SelectSheetTab(uint16_t itemId);
+  // The sheet selector offered, or not (greyed, its list closed): while a download
+  // runs the diagram keeps its sheet.
+  void OfferSheetList(bool offered);
   // The status record of a good poll: the cycle count when the flags carry it.
   void ShowCycles(uint32_t flags, uint32_t counter);
   // Reads the word number shown, at most once a second. 1 when a read went out.

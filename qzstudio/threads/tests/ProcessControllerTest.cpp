@@ -420,4 +420,33 @@ TEST(ProcessReplies, TheEndOfACompileIsHandedOnAndTheTestRunEnds) {
   GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
 }
 
+// A download runs for the user interface from its request until its reply, whatever
+// the reply, or until the live control ends with the request unanswered.
+TEST(ProcessReplies, ADownloadRunsUntilItsReplyOrTheEndOfTheLiveControl) {
+  enum class End { kDone, kFailed, kLiveControlEnded };
+  for (const End end : {End::kDone, End::kFailed, End::kLiveControlEnded}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    platform::QueueMessageSink window;
+    GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);
+    GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+    RunningProcessMask_Set(RUNNING_LIVECONTROL);
+    HeadlessProcessUi ui;
+    ProcessController controller(ui, {});
+    controller.Download();
+    EXPECT_TRUE(ui.DownloadRunning());
+    if (end == End::kLiveControlEnded) {
+      controller.EndProcess(PROCESS_LIVECONTROL, 0);
+    } else {
+      const uint8_t reply[4] = {static_cast<uint8_t>(end == End::kDone ? 0 : 255), 0, 0, 0};
+      GetDispatcher().Post(SUBSCRIBER_MAINFRAME, SUBSCRIBER_LIVECONTROL,
+                           REQ_LIVECONTROLMSG_PLC_DOWNLOAD + kLiveControlReplyOffset, reply, sizeof reply);
+      controller.OnDispatcherNotification();
+    }
+    EXPECT_FALSE(ui.DownloadRunning());
+    RunningProcessMask_Set(0);
+    GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+    GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
+  }
+}
+
 }  // namespace

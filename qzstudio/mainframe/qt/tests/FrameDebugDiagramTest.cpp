@@ -9,14 +9,18 @@
 // diagram leaves its sheet by F10 again, F8, the close button of its tab or another
 // workspace opened. A sheet deleted or renamed from its node's menu in the WorkSpace
 // tree while the diagram runs is followed by the diagram, its sheet list and the
-// watches, and what the diagram loads is no edit of a workspace sheet.
+// watches, and what the diagram loads is no edit of a workspace sheet. While F10's
+// download runs the sheet list is not offered: the diagram keeps its sheet until the
+// program runs again.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <set>
@@ -26,6 +30,7 @@
 #include "commons/os/LinkControllerChild.h"
 #include "data/SampleProjects.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
+#include "plclink/LinkSettings.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
@@ -413,6 +418,101 @@ TEST_F(FrameDebugDiagramTreeTest, TheDiagramsSheetChangesMarkNoWorkspaceSheetMod
   EXPECT_FALSE(ladder->document->IsModified());
   EXPECT_EQ(ladder->itemModified, 0) << "the tree would show the sheet modified";
   EXPECT_EQ(frame_->StatusPane(kPaneModified)->text().toStdString(), "");
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// Holds the link program, stopped as a controller slow to answer, once the next
+// download's image starts to go out (the link tells "Connecting ..." with the image's
+// path), until the test lets it go: the download runs for as long as the test needs.
+// The frame's link dialogs show all as before.
+class DownloadHold : public plclink::LinkUi {
+ public:
+  explicit DownloadHold(int controller) : controller_(controller), shown_(plclink::InstallLinkUi(this)) {}
+  ~DownloadHold() override {
+    Release();
+    plclink::InstallLinkUi(shown_);
+  }
+  DownloadHold(const DownloadHold&) = delete;
+  DownloadHold& operator=(const DownloadHold&) = delete;
+
+  void HoldTheNext() { armed_ = true; }
+  bool Holding() const { return holding_; }
+  void Release() {
+    if (holding_.exchange(false)) ::kill(controller_, SIGCONT);
+  }
+
+  void ShowProgress(void* owner) override { Shown().ShowProgress(owner); }
+  void ProgressStatus(const char* text, const char* path, int position) override {
+    if (path != nullptr && armed_.exchange(false)) {
+      ::kill(controller_, SIGSTOP);
+      holding_ = true;
+    }
+    Shown().ProgressStatus(text, path, position);
+  }
+  void CloseProgress() override { Shown().CloseProgress(); }
+  void ShowRetry(void* owner, const char* message) override { Shown().ShowRetry(owner, message); }
+  void RetryCountdown(const char* text) override { Shown().RetryCountdown(text); }
+  void CloseRetry() override { Shown().CloseRetry(); }
+
+ private:
+  plclink::LinkUi& Shown() { return shown_ != nullptr ? *shown_ : plclink::LinkUiRecorder(); }
+
+  const int controller_;
+  plclink::LinkUi* const shown_;
+  std::atomic<bool> armed_{false};
+  std::atomic<bool> holding_{false};
+};
+
+class FrameDebugDiagramDownloadTest : public FrameDebugDiagramTest {
+ protected:
+  // How often the Output pane's Build tab tells the line, every line told so far taken in.
+  int Told(const std::string& line) const {
+    frame_->GetOutputPane()->PumpMessages();
+    const std::string all = frame_->GetOutputPane()->BuildWindow().GetAllText();
+    int n = 0;
+    for (std::size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++n;
+    return n;
+  }
+  // A click on the sheet list where the screen shows it, as a user picks a sheet, then
+  // one on the overlay list beside it: true when the sheet list is greyed and the
+  // overlay's list drops down (the window answers, and it handles clicks in order).
+  bool SheetListIsNotOffered() {
+    ide::kQC_ComboBox& sheets = Bar().SheetSelector();
+    ide::kQC_ComboBox& overlay = Bar().OverlaySelector();
+    if (!ClickControl(&sheets) || !ClickControl(&overlay)) return false;
+    if (!PumpUntil([] { return QApplication::activePopupWidget() != nullptr; })) return false;
+    QWidget* opened = QApplication::activePopupWidget();
+    QTest::keyClick(opened, Qt::Key_Escape);
+    const bool closed = PumpUntil([] { return QApplication::activePopupWidget() == nullptr; });
+    return closed && !sheets.isEnabled() && opened == overlay.view()->window();
+  }
+};
+
+// F10 on the running diagram, several rounds, each download held for a while: the
+// window answers meanwhile and the diagram keeps its sheet, the sheet list not offered;
+// the download then succeeds, the program runs, and the list switches the animated
+// diagram to the other sheet and back.
+TEST_F(FrameDebugDiagramDownloadTest, TheSheetListWaitsForTheDownloadOfF10) {
+  ASSERT_NO_FATAL_FAILURE(RunTheTwoSheets());
+  DownloadHold hold(controller_.Id());
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int downloads = Told("Download complete..."), runs = Told("Run ok...");
+    hold.HoldTheNext();
+    Keys(Qt::Key_F10);
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return hold.Holding(); }));
+    ASSERT_TRUE(SheetListIsNotOffered());
+    ASSERT_NE(frame_->GetDebugDocument(), nullptr);
+    EXPECT_EQ(frame_->GetDebugDocument()->GetDocumentId(), SheetId("ladder"));
+    hold.Release();
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return Told("Run ok...") > runs; }))
+        << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+    EXPECT_EQ(Told("Download complete..."), downloads + 1);
+    for (const AnimatedSheet* sheet : {&kSecondAnimated, &kLadderAnimated}) {
+      ASSERT_TRUE(ChooseSheet(sheet->name));
+      EXPECT_TRUE(PumpFor(kControllerMs, [&] { return Animates(*sheet); })) << Shown();
+    }
+  }
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
