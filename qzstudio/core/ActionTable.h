@@ -211,11 +211,14 @@ struct CommandAction {
   uint16_t id;
   const char* name;         // the id's name in the code
   const char* text;         // menu text with its '&' mark, or null for a command no menu bar shows
-  const char* accelerator;  // "Ctrl+S", or "" for none
-  const char* viewKey;      // the key the sheet view answers with while it has the focus, or ""
-  const char* prompt;       // the command string ("status text\ntooltip"), or null for none
-  const char* uiText;       // the UI text of the id (the right-click menus), or null for none
-  const char* image;        // the theme's name of the command's image, or null for none
+  const char* accelerator;  // "Ctrl+S", or "" for none: the frame's, wherever the keyboard is in its window
+  // The key the sheet view answers with while it has the focus, or "". A view key that
+  // is the command's accelerator too reaches the current sheet's view from anywhere in
+  // the frame's window.
+  const char* viewKey;
+  const char* prompt;  // the command string ("status text\ntooltip"), or null for none
+  const char* uiText;  // the UI text of the id (the right-click menus), or null for none
+  const char* image;   // the theme's name of the command's image, or null for none
   CommandRule rule;
 };
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -190,6 +191,11 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   // when it could not be; only the commit clears the modified flag.
   bool StageWorkspaceFile(FileReplacement& staged, std::vector<uint8_t>& bytes);
   bool CommitWorkspaceFile(FileReplacement& staged, platform::SaveFile* before = nullptr);
+  // The document id each sheet, script and component item takes when the workspace
+  // file written now is loaded (its place among them in the file, the first 1), by the
+  // id it has now. The two differ once the tree has changed since the load: an item
+  // removed, moved or added.
+  std::map<uint16_t, uint16_t> DocumentIdsInFile() const;
   // 1 when loaded; 0 (internal error for a malformed file) with only the workspace
   // and Variables left when the file cannot be read or holds what it cannot.
   int LoadWorkspaceFile(const char* path);
@@ -244,6 +250,13 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   bool WriteTree(const std::string& folder);
   bool FailSave(int line, const std::string& path);
   bool WriteChildren(uint32_t archiveParent, TreeNode parent, const std::string& folder);
+  // What a visit of an item answers is handed to the visits of its children; 0 stops
+  // the walk.
+  using FileOrderVisit = std::function<uint32_t(const WorkspaceItem& item, uint32_t handed)>;
+  // Visits the items below the parent in the order the file stores them: a parent's
+  // children grouped by type, each folder-like one followed by its own. False when a
+  // visit stopped the walk.
+  bool WalkInFileOrder(TreeNode parent, uint32_t handed, const FileOrderVisit& visit) const;
   uint32_t WriteItem(uint32_t archiveParent, const WorkspaceItem& item, const std::string& folder);
   bool ReadTree();
   bool ReadChildren(uint32_t archiveNode, TreeNode parent, int depth);

@@ -82,17 +82,39 @@ bool WorkspaceManager::WriteTree(const std::string& folder) {
 }
 
 bool WorkspaceManager::WriteChildren(uint32_t archiveParent, TreeNode parent, const std::string& folder) {
+  return WalkInFileOrder(parent, archiveParent, [this, &folder](const WorkspaceItem& item, uint32_t archiveNode) {
+    return WriteItem(archiveNode, item, folder);
+  });
+}
+
+bool WorkspaceManager::WalkInFileOrder(TreeNode parent, uint32_t handed, const FileOrderVisit& visit) const {
   if (parent == kNoNode) return true;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   for (const uint8_t type : kChildOrder) {
     for (const auto& item : items_) {
       if (item->type != type || item->parentNode != parent) continue;
-      const uint32_t node = WriteItem(archiveParent, *item, folder);
-      if (node == 0) return false;
-      if (IsFolderLikeType(type) && !WriteChildren(node, item->treeNode, folder)) return false;
+      const uint32_t passed = visit(*item, handed);
+      if (passed == 0) return false;
+      if (IsFolderLikeType(type) && !WalkInFileOrder(item->treeNode, passed, visit)) return false;
     }
   }
   return true;
+}
+
+// A load hands out the ids in the order it reads the items, which is the order the
+// file stores them in.
+std::map<uint16_t, uint16_t> WorkspaceManager::DocumentIdsInFile() const {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::map<uint16_t, uint16_t> ids;
+  uint16_t next = 0;
+  const auto number = [&ids, &next](const WorkspaceItem& item, uint32_t) {
+    if (IsDocumentType(item.type)) ids[item.documentId] = ++next;
+    return uint32_t{1};
+  };
+  for (const auto& item : items_) {
+    if (item->type == WSITEM_PROJECT) WalkInFileOrder(item->treeNode, 1, number);
+  }
+  return ids;
 }
 
 // The record stores the item's file relative to the folder of the file written, so

@@ -42,6 +42,20 @@ uint32_t LoadedStamp() {
   return stamp;
 }
 
+// The watches as the file stores them: each entry under the number its sheet takes
+// in `sheetIds` (a sheet it does not hold keeps its number).
+void CopyWatchesRenumbered(const WatchManager& from, WatchManager& to, const std::map<uint16_t, uint16_t>& sheetIds) {
+  const auto lock = from.LockEntries();
+  for (int i = 0; i < from.GetSections().GetCount(); ++i) to.AddSection(from.GetSections().Get(i), 0);
+  for (int i = 0; i < from.GetEntries().GetCount(); ++i) {
+    WatchEntry entry;
+    entry.Copy(*from.GetEntries().Get(i));
+    const auto id = sheetIds.find(static_cast<uint16_t>(entry.sheet));
+    if (id != sheetIds.end()) entry.sheet = static_cast<int16_t>(id->second);
+    to.AppendEntry(&entry);
+  }
+}
+
 ProjectConfiguration StampedProject(uint32_t workspaceCheck) {
   ProjectConfiguration project = OpenProject();
   project.archive.TargetName() = GetWorkspaceState().GetTargetName();
@@ -85,9 +99,13 @@ int SaveWorkspaceProjectFile(const char* workspacePath) {
   return ProjectConfigurationFile_Save(WorkspaceProjectFilePath(workspacePath).c_str(), project);
 }
 
-int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_t>& workspaceBytes) {
-  ProjectConfiguration project = StampedProject(CheckValue(workspaceBytes.data(), workspaceBytes.size()));
-  return ProjectConfigurationFile_Stage(save, project);
+int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_t>& workspaceBytes,
+                              const std::map<uint16_t, uint16_t>& sheetIds) {
+  const ProjectConfiguration project = StampedProject(CheckValue(workspaceBytes.data(), workspaceBytes.size()));
+  WatchManager watches;
+  CopyWatchesRenumbered(project.watches, watches, sheetIds);
+  ProjectConfiguration stored{project.variables, watches, project.pins, project.archive, project.buildBoardPins};
+  return ProjectConfigurationFile_Stage(save, stored);
 }
 
 bool WorkspaceProjectFileMatches(const char* workspacePath) {

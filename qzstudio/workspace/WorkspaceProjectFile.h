@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ int SaveWorkspaceProjectFile(const char* workspacePath);
 
 // The first half of a save of the file beside a workspace file whose new bytes are
 // `workspaceBytes`: written whole into the temporary file of `save` (begun here),
-// which the caller commits. 1, or 0.
-int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_t>& workspaceBytes);
+// which the caller commits. 1, or 0. A watch is keyed by its sheet's document id: it
+// is stored under the id that file gives the sheet when it is opened, its number in
+// `sheetIds` (WorkspaceManager::DocumentIdsInFile), so that it stays with its sheet.
+int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_t>& workspaceBytes,
+                              const std::map<uint16_t, uint16_t>& sheetIds);
 
 // After LoadWorkspaceProjectFile: false when the loaded file was saved with another
 // workspace file than the one at `workspacePath`; true when they were saved together

@@ -45,7 +45,7 @@ int SaveWorkspace(const char* path) {
   std::vector<uint8_t> bytes;
   if (!workspace.StageWorkspaceFile(workspaceFile, bytes)) return 0;
   platform::SaveFile projectFile(WorkspaceProjectFilePath(path));
-  if (StageWorkspaceProjectFile(projectFile, bytes) != 1) return 0;
+  if (StageWorkspaceProjectFile(projectFile, bytes, workspace.DocumentIdsInFile()) != 1) return 0;
   return workspace.CommitWorkspaceFile(workspaceFile, &projectFile) ? 1 : 0;
 }
 

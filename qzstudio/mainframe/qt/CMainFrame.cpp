@@ -173,7 +173,7 @@ CMainFrame::CMainFrame()
 
 void CMainFrame::MakeTools() {
   documents_ = std::make_unique<DocumentsTool>(*this, commands_);
-  sheetCommands_ = std::make_unique<SheetCommandsTool>(*this);
+  sheetCommands_ = std::make_unique<SheetCommandsTool>(*this, commands_);
   sheets_ = std::make_unique<SheetsTool>(*this, commands_);
   scripts_ = std::make_unique<ScriptsTool>(*this, commands_);
   componentEdit_ = std::make_unique<ComponentEditTool>(*this, commands_);

@@ -3,9 +3,16 @@
 #include <QAction>
 #include <QMdiSubWindow>
 
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+
+SheetCommandsTool::SheetCommandsTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  for (const CommandAction& action : CommandActions()) {
+    if (*action.viewKey != '\0' && *action.accelerator != '\0') commands.AddWindowShortcut(action.id);
+  }
+}
 
 SchemaEditorView* SheetCommandsTool::ActiveSheetView() const {
   const MDIClientWindow* area = frame_.GetMDIClient();

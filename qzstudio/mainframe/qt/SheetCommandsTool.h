@@ -1,12 +1,14 @@
 // The frame's side of the sheet views' commands: the current sheet window's view
 // answers first for the commands it knows, and the menu and toolbar items of those
-// commands show its check marks.
+// commands show its check marks. The view's keys that are accelerators too live on the
+// window, so that they reach the current sheet's view wherever the keyboard is in it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "qzstudio/mainframe/CommandRegistry.h"
 #include "qzstudio/mainframe/FrameServices.h"
 
 class QAction;
@@ -14,7 +16,7 @@ class SchemaEditorView;
 
 class SheetCommandsTool {
  public:
-  explicit SheetCommandsTool(FrameServices& frame) : frame_(frame) {}
+  SheetCommandsTool(FrameServices& frame, CommandRegistry& commands);
 
   // The view of the current sheet window; null when the current window is no sheet.
   SchemaEditorView* ActiveSheetView() const;

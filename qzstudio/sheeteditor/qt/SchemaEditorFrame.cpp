@@ -1,5 +1,6 @@
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -58,7 +59,10 @@ SchemaEditorFrame::SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent)
   }
   SetDocument(&doc_);
   QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int index) { OnTabChanged(index); });
-  QObject::connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { doc_.NotifyMainFrame(); });
+  QObject::connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+    doc_.NotifyMainFrame();
+    TakeKeyboard();
+  });
   client->installEventFilter(this);
 }
 
@@ -71,6 +75,10 @@ bool SchemaEditorFrame::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QZ3DocViewFrameBase::eventFilter(watched, event);
+}
+
+void SchemaEditorFrame::TakeKeyboard() {
+  if (view_->isVisible() && !isAncestorOf(QApplication::focusWidget())) view_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void SchemaEditorFrame::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,7 @@
 // corner, top and left rulers and the sheet view; above it a tab strip switches
 // between the sheet ("Diagram") and the statistics of the sheet's object database
 // ("Summary"); a debug diagram has the one tab "Debug". It tells the main frame when
-// it becomes the active document.
+// it becomes the active document, and its view takes the keyboard then.
 #pragma once
 
 #include <QWidget>
@@ -48,6 +48,9 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
  private:
   // Places the tab strip, the splitter and the summary in the client area.
   void Layout();
+  // The frame opened or activated gives the keyboard to the sheet's view, shown, unless
+  // a control of its own took it (a click into the frame activates it too).
+  void TakeKeyboard();
   void OnTabChanged(int index);
 
   SchemaEditorDoc& doc_;

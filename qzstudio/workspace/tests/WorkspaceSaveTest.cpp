@@ -10,10 +10,12 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
@@ -207,6 +209,78 @@ TEST_F(WorkspaceSaving, AWorkspaceOpensWithItsOwnWatchesAlone) {
       watched.emplace_back(watches.GetEntries().Get(i)->reference.GetSafeString());
     EXPECT_EQ(watched, o.watched) << o.path;
     EXPECT_NE(watches.FindSectionByName("Watch Section"), nullptr) << o.path;
+  }
+  watches.RemoveAll();
+}
+
+// A watch stays with its sheet when the workspace is saved and opened again, whatever
+// its tree went through since it was opened: the sheets, then the script, take their
+// numbers anew on every opening, in the order the file stores them (a folder's
+// items before the sheets beside it). Watches on the first and the third of three
+// sheets; then the second removed, the third moved into a folder, or a sheet added
+// in a new folder: opened again, each watch names its own sheet.
+TEST_F(WorkspaceSaving, WatchesStayWithTheirSheetsThroughATreeChangeSavedAndOpened) {
+  ws_.CreateDefaultTree(0, nullptr, 1);
+  TreeNode project = kNoNode, sources = kNoNode;
+  ws_.AddProject("Plant", &project, &sources);
+  const std::string folder = folder_.path();
+  uint16_t id = 0;
+  for (const char* name : {"first", "second", "third"})
+    ws_.AddSheetItem(nullptr, sources, name, (folder + name + ".dfb").c_str(), folder.c_str(), nullptr, ++id, 88);
+  ws_.AddScriptItem(nullptr, sources, "Calc", (folder + "Calc.bas").c_str(), folder.c_str(), nullptr, ++id, 974);
+  GetWorkspaceState().SetFromWorkspaceFile(kQC_String(Path().c_str()));
+  ws_.SetOpened(1);
+  ASSERT_EQ(SaveWorkspace(Path().c_str()), 1);
+
+  const auto sheetNode = [&](const char* name) {
+    WorkspaceWalk walk(ws_);
+    for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+      if (item->displayName == name) return item->treeNode;
+    }
+    return kNoNode;
+  };
+  const auto newFolder = [&] {
+    TreeNode lines = kNoNode;
+    EXPECT_EQ(ws_.AddFolder(ws_.GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "Lines", &lines), 1);
+    return lines;
+  };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"the second removed", [&] { EXPECT_EQ(ws_.RemoveItem(sheetNode("second")), 1); }},
+      {"the third moved into a folder", [&] { EXPECT_EQ(ws_.MoveItem(sheetNode("third"), newFolder()), 1); }},
+      {"a sheet added in a new folder",
+       [&] {
+         EXPECT_EQ(ws_.AddSheetItem(nullptr, newFolder(), "fourth", (folder + "fourth.dfb").c_str(), folder.c_str(),
+                                    nullptr, ws_.GetNewDocumentId(), 88),
+                   1);
+       }},
+  };
+  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    ws_.Close();
+    ASSERT_EQ(OpenWorkspaceFile(Path().c_str()), kWorkspaceOpened);
+    for (const char* name : {"first", "third"}) {
+      WatchEntry entry;
+      entry.sheet = static_cast<int16_t>(ws_.GetItemByTreeItem(sheetNode(name))->documentId);
+      entry.reference = name;
+      entry.sectionMask = 1;
+      watches.AddEntry(&entry);
+    }
+    c.make();
+    const std::string changed = folder + "changed.qzw";
+    ASSERT_EQ(SaveWorkspace(changed.c_str()), 1);
+    ws_.Close();
+    ASSERT_EQ(OpenWorkspaceFile(changed.c_str()), kWorkspaceOpened);
+    std::vector<std::pair<std::string, std::string>> named;
+    for (int i = 0; i < watches.GetEntries().GetCount(); ++i) {
+      const WatchEntry& entry = *watches.GetEntries().Get(i);
+      const WorkspaceItem* sheet = ws_.GetItemById(static_cast<uint16_t>(entry.sheet));
+      named.emplace_back(entry.reference.GetSafeString(), sheet != nullptr ? sheet->displayName : "no item");
+    }
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{{"first", "first"}, {"third", "third"}}));
   }
   watches.RemoveAll();
 }

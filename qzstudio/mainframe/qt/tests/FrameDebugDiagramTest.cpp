@@ -9,15 +9,17 @@
 // diagram leaves its sheet by F10 again, F8, the close button of its tab or another
 // workspace opened. A sheet deleted or renamed from its node's menu in the WorkSpace
 // tree while the diagram runs is followed by the diagram, its sheet list and the
-// watches, and what the diagram loads is no edit of a workspace sheet. While F10's
-// download runs the sheet list is not offered: the diagram keeps its sheet until the
-// program runs again.
+// watches, and what the diagram loads is no edit of a workspace sheet. With a third
+// sheet after "second", the watches stay with their sheets when "second" is deleted
+// and the workspace saved and opened again. While F10's download runs the sheet list
+// is not offered: the diagram keeps its sheet until the program runs again.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <atomic>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commons/os/LinkControllerChild.h"
@@ -68,6 +71,14 @@ const SampleSheet kLadder{
 const SampleSheet kSecond{"second",
                           {{"READVAR", "%MW100", 16, 40}, {"SCRIPT", "U1", 112, 32}, {"ASSIGN", "%MW101", 208, 40}},
                           {{0, "OUT", 1, "IN", 0}, {1, "OUT", 2, "IN", 0}}};
+// "ladder" with a normally closed contact on %IX0.1: its timer runs, up to its preset.
+const SampleSheet kThird{
+    "third",
+    {{"NCINPUT", "%IX0.1", 16, 32},
+     {"TON", "T2", 216, 32},
+     {"IDENT32", "T#2S", 136, 88},
+     {"OUTPUT", "%QX80.1", 360, 32}},
+    {{SampleWire::kLeftRail, "", 0, "IN", 0}, {0, "OUT", 1, "IN", 0}, {2, "OUT", 1, "PT", 200}, {1, "Q", 3, "IN", 0}}};
 constexpr const char* kScript =
     "sub Script(x as Word) as Word\n"
     "  return x * 2 + 5\n"
@@ -325,6 +336,14 @@ class FrameDebugDiagramTreeTest : public FrameDebugDiagramTest {
       sheets.insert(list.topLevelItem(row)->text(3).toStdString());
     return sheets;
   }
+  // The Watches pane's rows, each its Sheet column and its value.
+  std::vector<std::pair<std::string, std::string>> WatchRows() const {
+    std::vector<std::pair<std::string, std::string>> rows;
+    kQC_ListCtrl& list = *frame_->GetWatchPane()->List();
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+      rows.emplace_back(list.topLevelItem(row)->text(3).toStdString(), list.topLevelItem(row)->text(1).toStdString());
+    return rows;
+  }
   // Boxes answered as a user who agrees: Yes to a question, OK to the others.
   const platform::MessageHandler fixtureBoxes_ = platform::SetMessageHandler(
       [this](const std::string&, const std::string& text, platform::MessageButtons buttons, platform::MessageIcon) {
@@ -371,6 +390,47 @@ TEST_F(FrameDebugDiagramTreeTest, ADeletedSheetTakesItsDiagramAndWatchesAndF10Bu
                 "leaving the file on disk",
                 "Workspace, configuration, environment settings or documents was touched but not saved,\nwould you "
                 "save?"}));
+}
+
+// A workspace of three sheets running, the timers of "ladder" and "third" watched (the
+// diagram switched to "third" for the second); "second" deleted from its node's menu,
+// File > Save Workspace, File > Close Workspace, File > Open Workspace of it and F10:
+// each watch names its own sheet and reads its own timer, ladder's stopped and
+// third's at its preset.
+TEST_F(FrameDebugDiagramTreeTest, WatchesStayWithTheirSheetsWhenAnEarlierSheetIsDeletedSavedAndReopened) {
+  ASSERT_TRUE(initialised_);
+  ASSERT_NE(controller_.Port(), 0) << controller_.FirstLine();
+  UseLinkController(controller_.Port());
+  const std::string folder = folder_.path() + "plant";
+  const std::string workspace = folder + "/plant.qzw";
+  ASSERT_TRUE(SampleProjects::WriteProject(*GetSymbolLibrary(), folder, "plant", {kLadder, kSecond, kThird}, kScript));
+  ASSERT_TRUE(frame_->OpenWorkspace(workspace));
+  ASSERT_NO_FATAL_FAILURE(Run());
+  ASSERT_TRUE(ChooseFromBlockMenu("TON", "Add Watch"));
+  ASSERT_TRUE(ChooseSheet("third"));
+  ASSERT_TRUE(ChooseFromBlockMenu("TON", "Add Watch"));
+  const std::vector<std::pair<std::string, std::string>> watched{{"ladder", "T#0MS"}, {"third", "T#2000MS"}};
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchRows() == watched; })) << ::testing::PrintToString(WatchRows());
+
+  ASSERT_TRUE(ChooseFromTreeMenu(SheetNode("second"), "Delete"));
+  ASSERT_EQ(SheetNode("second"), kNoNode);
+  for (const char* entry : {"Save Workspace", "Close Workspace"}) {
+    QMenu* file = OpenMenu("&File");
+    ASSERT_NE(file, nullptr);
+    Choose(*file, entry);
+  }
+  ASSERT_FALSE(GetWorkspaceManager().IsOpened());
+  ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(workspace); });
+  QMenu* file = OpenMenu("&File");
+  ASSERT_NE(file, nullptr);
+  Choose(*file, "Open Workspace");
+  ASSERT_TRUE(PumpUntil([] { return GetWorkspaceManager().IsOpened() != 0; }));
+  ASSERT_EQ(SheetNode("second"), kNoNode);
+
+  ASSERT_NO_FATAL_FAILURE(Run());
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchRows() == watched; })) << ::testing::PrintToString(WatchRows());
+  EXPECT_EQ(shown_, std::vector<std::string>{"Are you sure to remove this document from the Workspace?\nOperation "
+                                             "will only affect the project leaving the file on disk"});
 }
 
 // The running diagram on "ladder", its timer watched; "ladder" renamed "rungs" and

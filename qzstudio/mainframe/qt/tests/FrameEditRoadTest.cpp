@@ -3,12 +3,13 @@
 // on its sheet node opens the editor, the timer T1 is clicked and dragged two grid
 // steps to the right with the mouse, Ctrl+S saves; after Close Workspace and Open
 // again, T1 (with what the click selected of it) lies two steps right and every other
-// object where it was.
+// object where it was. A sheet opened from its node takes the keys typed at once.
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -74,6 +75,23 @@ uint16_t FindComponent(SchemaEditor& sheet, const char* reference) {
     if (component != nullptr && std::string(component->reference.GetSafeString()) == reference) return index;
   }
   return kNoIndex;
+}
+
+// A point of the sheet that the view shows with room around it for a block: no
+// object lies within 64 units right of it and below it, nor 16 left of it and above.
+std::optional<platform::Point> FreeSpot(SchemaEditorView& view, SchemaEditor& sheet) {
+  const std::vector<PlacedObject> objects = Objects(sheet);
+  const QSize shown = view.viewport()->size();
+  for (int y = shown.height() - 24; y > 16; y -= 8) {
+    for (int x = 16; x < shown.width() - 24; x += 8) {
+      const platform::Point p = view.Geometry().DeviceToSheet({x, y});
+      const auto near = [&p](const PlacedObject& o) {
+        return o.extent[0] < p.x + 64 && o.extent[2] > p.x - 16 && o.extent[1] < p.y + 64 && o.extent[3] > p.y - 16;
+      };
+      if (view.Geometry().IsInsideUsableSheet(p) && std::none_of(objects.begin(), objects.end(), near)) return p;
+    }
+  }
+  return std::nullopt;
 }
 
 class FrameEditRoadTest : public ::testing::Test, protected qztest::FrameWindowFixture {
@@ -154,6 +172,70 @@ TEST_F(FrameEditRoadTest, AComponentDraggedAndSavedStaysMovedAfterTheWorkspaceIs
   ASSERT_TRUE(qztest::PumpUntil([&shown] { return shown.IsPainted(); }));
   EXPECT_EQ(Objects(*reopened->GetSheet()), expected);
   EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_blinker_moved.png"), ImageTolerance{24, 40}));
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The sample's sheet opened by a double click on its node in the WorkSpace tree takes
+// the keys typed into the window at once: "-" and "+" zoom out and in, Ctrl+Shift+K takes the CONST
+// block, which a click on the sheet places, and Escape takes the pointer back. With
+// its node clicked after, the keyboard in the tree, the sheet's accelerators still
+// reach it: Ctrl+Shift+I takes the INPUT block, placed by the next click.
+TEST_F(FrameEditRoadTest, TheKeysOfASheetOpenedFromTheTreeReachItsView) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(item, nullptr);
+  ActivateFrame();
+  QWindow* window = frame_->windowHandle();
+  QTest::mouseDClick(window, Qt::LeftButton, {}, TreeLabelPoint(item->treeNode));
+  ASSERT_TRUE(qztest::PumpUntil([item] { return item->document != nullptr; }));
+  auto* document = dynamic_cast<SchemaEditorDoc*>(item->document);
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = ViewOf(document);
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+  SchemaEditor& sheet = *document->GetSheet();
+
+  const float zoom = view.Geometry().GetZoom();
+  QTest::keyClick(window, Qt::Key_Minus);
+  EXPECT_LT(view.Geometry().GetZoom(), zoom) << "\"-\" typed just after the sheet opened";
+  QTest::keyClick(window, Qt::Key_Plus);
+  EXPECT_EQ(view.Geometry().GetZoom(), zoom) << "\"+\" after it";
+
+  const struct {
+    const char* road;
+    bool treeClicked;
+    Qt::Key key;
+    const char* symbol;
+  } roads[] = {{"just opened", false, Qt::Key_K, "CONST"}, {"its node clicked after", true, Qt::Key_I, "INPUT"}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    if (road.treeClicked) {
+      QTest::mouseClick(window, Qt::LeftButton, {}, TreeLabelPoint(item->treeNode));
+      ASSERT_TRUE(qztest::PumpUntil(
+          [] { return dynamic_cast<kQC_TreeCtrl*>(GetWorkspaceManager().GetTreeCtrl())->hasFocus(); }));
+    }
+    QTest::keyClick(window, road.key, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(qztest::PumpUntil([&view] { return view.GetSheetTool() == SchemaEditorView::kPlaceComponent; }));
+    const auto placed = [&] {
+      const std::vector<const SchemaComponent*> all = qztest::ComponentsOf(sheet);
+      return std::count_if(all.begin(), all.end(), [&](const SchemaComponent* c) {
+        return std::string(c->symbolName.GetSafeString()) == road.symbol;
+      });
+    };
+    const auto before = placed();
+    const std::optional<platform::Point> spot = FreeSpot(view, sheet);
+    ASSERT_TRUE(spot.has_value());
+    const QPoint at = InWindow(view, *spot);
+    ASSERT_EQ(frame_->childAt(at), view.viewport());
+    QTest::mouseMove(window, at - QPoint(6, 3));
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(placed(), before + 1) << road.symbol << " placed by the click";
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(qztest::PumpUntil([&view] { return view.GetSheetTool() == SchemaEditorView::kPointer; }));
+  }
+  document->SetModifiedFlag(false);
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
