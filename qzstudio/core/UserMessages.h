@@ -70,6 +70,9 @@ inline constexpr uint32_t USERMSG_DEBUG_STATUS = 1427;
 inline constexpr uint32_t USERMSG_PREVIEW_UPDATE = 0x593;
 // Posted to the debug diagram's view after a successful animation read.
 inline constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
+// Posted to the main frame by the live-control thread when a poll reads the program
+// stopped by the controller's watchdog after a run it knew started: once per stop.
+inline constexpr uint32_t USERMSG_WATCHDOG_STOP = 1436;
 // The environment sheet's Apply (lParam the sheet); the main frame takes no action.
 inline constexpr uint32_t USERMSG_CONFIG_APPLIED = 1431;
 // The main frame's start-up has completed.

@@ -185,7 +185,9 @@ void ReadFestivities(const Request& r, Reply& reply) { Domotic(r, reply, 37, 8, 
 
 void RunOrStop(const Request& r, Reply& reply) {
   PlcRequestLayer& layer = GetPlcRequestLayer();
-  const int accepted = r.code == REQ_LIVECONTROLMSG_PLC_RUN ? layer.Run() : layer.Stop();
+  const bool run = r.code == REQ_LIVECONTROLMSG_PLC_RUN;
+  const int accepted = run ? layer.Run() : layer.Stop();
+  if (run && accepted == 1) GetLiveControlThreadControl().started = 1;
   reply.Status(accepted == 1, accepted);
 }
 

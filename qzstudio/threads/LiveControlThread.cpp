@@ -77,22 +77,22 @@ struct PollState {
   bool reached = false;  // a poll has succeeded since the thread started
   bool stop = false;
   int result = 0;
-  uint8_t stopCause = frames::kStopNoCause;  // as the last poll read it
 };
 
-// A program the controller stopped itself is told once, in plain words: when the IDE
-// knew it running, or the poll before read no such stop (the run that came between
-// may have ended before a poll saw it).
-void TellWatchdogStop(PollState& poll, char state, uint8_t stopCause) {
-  const bool watchdog = state == PLCStatus::kStopped && stopCause == frames::kStopWatchdog;
-  if (watchdog && (GetPLCStatus().runState.load() == PLCStatus::kRunning || poll.stopCause != stopCause))
-    OutputPrintf(
-        "The PLC's watchdog stopped the program: one of its cycles did not end (a loop that never ends?). "
-        "Run starts it again from the start; download a mended program to replace it.\n");
-  poll.stopCause = stopCause;
+// A program the controller stopped itself is told once: when this connection saw it
+// start (its Run was accepted, or a poll read it running) and the first poll since
+// that reads it stopped names the watchdog. The main frame tells it, after the lines
+// of the Run whose reply went before.
+void NoteRunState(LiveControlThreadControl& control, char state, uint8_t stopCause) {
+  if (state == PLCStatus::kRunning) {
+    control.started = 1;
+    return;
+  }
+  if (state != PLCStatus::kStopped || control.started.exchange(0) == 0) return;
+  if (stopCause == frames::kStopWatchdog) PostMessageToMainFrame(USERMSG_WATCHDOG_STOP, 0, 0);
 }
 
-void Poll(PollState& poll, const LiveControlThreadControl& control) {
+void Poll(PollState& poll, LiveControlThreadControl& control) {
   PLCStatus& plc = GetPLCStatus();
   // A status read before the connection cannot be answered, and it would hold the
   // link (one request at a time) for its whole reply wait: the build's image requests
@@ -108,6 +108,8 @@ void Poll(PollState& poll, const LiveControlThreadControl& control) {
   if (GetPlcRequestLayer().ReadStatus(state, stopCause) != 0) {
     plc.online = 0;
     plc.previousOnline = 0;
+    // A read the IDE cut itself (a disconnect, a controller known gone) loses nothing.
+    if (control.breakFlag.load()) return;
     if (!poll.reached) {  // not connected yet: nothing to lose
       Sleep(100);
       return;
@@ -126,7 +128,7 @@ void Poll(PollState& poll, const LiveControlThreadControl& control) {
   }
   plc.online = 1;
   plc.previousOnline = 1;
-  TellWatchdogStop(poll, state, stopCause);
+  NoteRunState(control, state, stopCause);
   plc.runState = state;
   const PerformanceRecord record = RecordStatistics();
   // The debug diagram shows the cycles and reads its word on its own thread.
@@ -188,6 +190,7 @@ int StartLiveControlThread(int& alreadyRunning) {
   if (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) return 1;
   RunningProcessMask_Add(RUNNING_LIVECONTROL);
   control.linked = 0;
+  control.started = 0;
   std::lock_guard lock(threadMutex);
   if (liveThread.joinable()) liveThread.join();  // a thread that ended on its own
   liveThread = std::thread(ThreadLiveControl, &control);

@@ -3,7 +3,8 @@
 // polls the controller's status, reconnects (a fourth failed poll after a good one
 // ends it with kConnectionBroken; polls that fail before the first good one only wait, so a
 // thread started ahead of a connect waits for it), reads the watch and animation packets while the controller
-// runs, and paces itself to its period. It ends on its break flag and posts
+// runs, and paces itself to its period. A stop by the controller's watchdog is posted
+// to the main frame (USERMSG_WATCHDOG_STOP). It ends on its break flag and posts
 // USERMSG_THREAD_COMPLETE with the process code 10 to the main frame.
 #pragma once
 
@@ -25,6 +26,9 @@ struct LiveControlThreadControl {
   // 1 once a connect of this thread succeeded: until then the link has no open port
   // and the thread does not poll it.
   std::atomic<int32_t> linked{0};
+  // 1 from a Run the controller accepted, or a poll that read it running, until a
+  // poll reads it stopped: a stop by its watchdog read then is told, once.
+  std::atomic<int32_t> started{0};
 };
 
 LiveControlThreadControl& GetLiveControlThreadControl();

@@ -44,6 +44,12 @@ bool IsSuccessCode(int code) {
          code == codes::kCompiledWithoutErrors || code == codes::kSyncProgramAreaEmpty;
 }
 
+constexpr const char* kWatchdogStopText =
+    "The PLC's watchdog stopped the program: one of its cycles did not end (a loop that never ends?). Run starts it "
+    "again from the start; download a mended program to replace it.";
+// How long a link taken down waits for its thread's end message.
+constexpr auto kThreadEndWait = std::chrono::seconds(5);
+
 void CopyText(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
 // Bit 0x02 of the workspace state's status: the connected controller holds a
@@ -163,6 +169,7 @@ int ProcessController::NextProcess() {
 
 bool ProcessController::PrepareConnection() {
   GetPLCStatus().disconnecting = 0;
+  goneController_ = false;
   PlcRequestLayer& layer = GetPlcRequestLayer();
   if (__PLC_Control_IsPortOpen(layer.GetPortKind(), static_cast<unsigned char>(layer.GetDeviceLetter(1))) == 1) {
     RaiseError(kInternal, 1, 1, kProcessControllerSource, __LINE__, nullptr);
@@ -252,8 +259,13 @@ void ProcessController::InitMappingEnvironment() {
 }
 
 void ProcessController::DisconnectCleanup() {
-  PLCStatus& plc = GetPLCStatus();
   ui_.ShowStatusMessage("Disconnecting ...");
+  TakeDownLink();
+  ui_.ShowStatusMessage("Disconnecting complete...");
+}
+
+void ProcessController::TakeDownLink() {
+  PLCStatus& plc = GetPLCStatus();
   plc.disconnecting = 1;
   // The live-control thread may be waiting out a silent controller's reply time with
   // the link: the link's break ends that wait, and the thread's keeps it from asking
@@ -265,9 +277,30 @@ void ProcessController::DisconnectCleanup() {
   __PLC_SetBreak(1);
   StopLiveControlThread();
   plc.runState = PLCStatus::kStopped;
-  ui_.ShowStatusMessage("Disconnecting complete...");
   plc.connectState = 0;
   plc.connectionInProgress = 0;
+}
+
+void ProcessController::EndLinkToGoneController() {
+  const bool linked = RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) || GetPLCStatus().GetConnectState() != 0;
+  goneController_ = linked;
+  // A reply being handled, or this very call further out, has the link in hand: the
+  // next tick ends it.
+  if (!linked || reentry_ != 0 || ending_) return;
+  ending_ = true;
+  TakeDownLink();
+  // The thread's end message is handled here, so that it is not taken for the end of
+  // the thread a new connection starts.
+  const auto until = std::chrono::steady_clock::now() + kThreadEndWait;
+  while (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) && std::chrono::steady_clock::now() < until)
+    platform::ProcessUiEvents();
+  goneController_ = false;
+  ending_ = false;
+}
+
+void ProcessController::OnWatchdogStop() {
+  GetPLCStatus().runState = PLCStatus::kStopped;
+  ui_.ShowStatusMessage(kWatchdogStopText);
 }
 
 // ---- replies ----
@@ -277,6 +310,7 @@ bool ProcessController::HandleMessage(const platform::PostedMessage& message) {
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotification(); return true;
     case USERMSG_THREAD_COMPLETE: OnThreadComplete(message.wParam, message.lParam); return true;
     case USERMSG_CLOSE_COMPILING_DIALOG: ui_.CloseCompilingDialog(); return true;
+    case USERMSG_WATCHDOG_STOP: OnWatchdogStop(); return true;
     default: return false;
   }
 }
@@ -500,6 +534,7 @@ void ProcessController::ShowOperationStatus(int code) {
 }
 
 void ProcessController::OnTimer() {
+  if (goneController_) EndLinkToGoneController();
   tagCOMPILINGPROGRESSION record{};
   if (DLL_Exchange_GetCompilingProgression(&record)) ui_.UpdateCompilingDialog(record);
 }

@@ -63,8 +63,16 @@ class ProcessController {
   int OnDispatcherNotification();
   void OnThreadComplete(uintptr_t result, intptr_t process);
   void EndProcess(int process, int result);
-  // The 100 ms timer: the compiling dialog shows the published progress record.
+  // The 100 ms timer: the compiling dialog shows the published progress record, and a
+  // link to a controller known gone that could not be ended at once is ended.
   void OnTimer();
+  // The controller at the other end of the link is known to be gone (the simulated
+  // controller the IDE started has ended): the link is taken down at once, with no
+  // retries and no box, and the next connection makes a new one.
+  void EndLinkToGoneController();
+  // The live-control thread read the program stopped by the controller's watchdog:
+  // the controller is shown stopped and the Output pane tells why.
+  void OnWatchdogStop();
   // Stops every worker (program end).
   void TerminateRunningThreads();
 
@@ -88,6 +96,9 @@ class ProcessController {
   int StartSync();
   void InitMappingEnvironment();
   void DisconnectCleanup();
+  // Breaks the link and the live-control thread and waits until the thread has
+  // exited; the controller is shown offline.
+  void TakeDownLink();
   int PostToLiveControl(uint16_t code);
   bool HandleReply(uint16_t code, const std::vector<uint8_t>& reply);
   bool OpEndConnect(const std::vector<uint8_t>& reply);
@@ -103,4 +114,6 @@ class ProcessController {
   std::vector<uint8_t> queued_;
   uint32_t statusWord_ = 0;
   int reentry_ = 0;
+  bool goneController_ = false;  // a link to a gone controller waits to be ended
+  bool ending_ = false;          // EndLinkToGoneController is at work
 };

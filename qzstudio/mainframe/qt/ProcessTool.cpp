@@ -9,6 +9,7 @@
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/mainframe/qt/FrameProcessUi.h"
+#include "qzstudio/plclink/SessionController.h"
 #include "qzstudio/plclink/qt/QtLinkUi.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/OnlineProcessHooks.h"
@@ -53,8 +54,16 @@ ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
       {kCmdStop, [this] { process_->Stop(); }},
       {kCmdCompileDownload, build(&ProcessController::CompileDownload)},
   };
+  // A command given before the tick noticed the simulated controller's end finds the
+  // link to it ended too.
   for (const auto& [id, start] : run)
-    commands.Add(id, start, [id] { return IsProcessCommandAvailable(id, ProcessCommandState()) != 0; });
+    commands.Add(
+        id,
+        [this, start] {
+          NoteSimulatorEnd();
+          start();
+        },
+        [id] { return IsProcessCommandAvailable(id, ProcessCommandState()) != 0; });
   AddMessages(commands);
 }
 
@@ -67,6 +76,10 @@ void ProcessTool::AddMessages(CommandRegistry& commands) {
   });
   commands.AddMessage(USERMSG_DISPATCHER_NOTIFY, [this](uintptr_t, intptr_t) {
     process_->OnDispatcherNotification();
+    return intptr_t{0};
+  });
+  commands.AddMessage(USERMSG_WATCHDOG_STOP, [this](uintptr_t, intptr_t) {
+    process_->OnWatchdogStop();
     return intptr_t{0};
   });
   commands.AddMessage(USERMSG_THREAD_COMPLETE, [this](uintptr_t wParam, intptr_t lParam) {
@@ -115,6 +128,15 @@ std::string ProcessTool::StartSimulatedController(const std::string& program) {
   return told;
 }
 
+void ProcessTool::NoteSimulatorEnd() {
+  const CommSection& comm = GetIDEConfiguration().comm;
+  const std::string told = simulator_.NoteEnd(comm);
+  if (told.empty()) return;
+  Tell(told);
+  // A controller of the user's own, named meanwhile, is the link's: it stays.
+  if (!NamesOwnController(comm)) process_->EndLinkToGoneController();
+}
+
 void ProcessTool::ReplaceEndedSimulator() {
   const CommSection& comm = GetIDEConfiguration().comm;
   Tell(simulator_.NoteEnd(comm));
@@ -122,7 +144,7 @@ void ProcessTool::ReplaceEndedSimulator() {
 }
 
 void ProcessTool::OnTimer() {
-  Tell(simulator_.NoteEnd(GetIDEConfiguration().comm));
+  NoteSimulatorEnd();
   process_->OnTimer();
 }
 

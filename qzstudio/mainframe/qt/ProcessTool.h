@@ -4,8 +4,8 @@
 // compiling window, the replies of the live-control thread and the ends of the
 // workers, the worker threads stopped when the frame goes, and the simulated
 // controller the program starts beside itself: its end noticed on the frame's tick and
-// told in the Output pane, a new one started in its place as the next connection is
-// made, and it ended with the frame.
+// before each command, told in the Output pane and the link to it ended at once, a new
+// one started in its place as the next connection is made, and it ended with the frame.
 #pragma once
 
 #include <memory>
@@ -56,6 +56,8 @@ class ProcessTool {
 
  private:
   void AddMessages(CommandRegistry& commands);
+  // The end of the simulated controller noticed: told, and the link to it ended.
+  void NoteSimulatorEnd();
   // Before a connection: the end of the simulated controller noticed, and one that
   // ended replaced.
   void ReplaceEndedSimulator();

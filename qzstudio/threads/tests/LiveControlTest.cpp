@@ -1,6 +1,6 @@
 // The live-control requests against the simulated controller, and the thread's
 // life: connect, download, run, polls with the controller's statistics, watches,
-// a lost connection and a break.
+// stops by the controller's watchdog, a lost connection and a break.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "commons/records/LittleEndian.h"
 #include "commons/streams/ByteBuffer.h"
 #include "commons/text/typ1131.h"
+#include "plclink/FrameTypes.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -444,6 +445,40 @@ TEST_P(LiveThread, ItWaitsForTheConnectAndABreakEndsItWithZero) {
   SendBreakToLiveControlThread();
   EXPECT_EQ(Ended(), 0);
   EXPECT_EQ(GetLiveControlThreadControl().exited.load(), 1);
+}
+
+// The controller's watchdog stops the program: each stop after a Run the controller
+// accepted is posted to the main frame once, however soon after the Run it comes
+// (here before any poll has read the program running) and however many polls read it
+// stopped afterwards; a stop the user asked for is none.
+TEST_P(LiveThread, EachStopByTheWatchdogIsPostedOnce) {
+  Connect();
+  ASSERT_EQ(Get<uint16_t>(Request(REQ_LIVECONTROLMSG_PLC_DOWNLOAD).bytes, 2), 3040);
+  int posted = 0;
+  const auto afterPolls = [&](int n) {
+    const int32_t from = GetPLCStatus().polls.load();
+    EXPECT_TRUE(WaitFor([&] { return GetPLCStatus().polls.load() >= from + n; }));
+    platform::PostedMessage m;
+    while (frame.sink.TryTake(m)) posted += m.message == USERMSG_WATCHDOG_STOP ? 1 : 0;
+    return posted;
+  };
+  const auto run = [&] {
+    const ReplyMessage reply = Request(REQ_LIVECONTROLMSG_PLC_RUN);
+    ASSERT_EQ(reply.code, 1014);
+    ASSERT_EQ(reply.bytes[0], 0);
+  };
+  for (int stops = 1; stops <= 2; ++stops) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    connection->server.WithDevice([](plcsim::LinkDevice& device) {
+      device.Halt(frames::kStopWatchdog);
+      return 0;
+    });
+    EXPECT_EQ(afterPolls(4), stops);
+  }
+  ASSERT_NO_FATAL_FAILURE(run());
+  afterPolls(2);
+  ASSERT_EQ(Request(REQ_LIVECONTROLMSG_PLC_STOP).bytes[0], 0);
+  EXPECT_EQ(afterPolls(4), 2);
 }
 
 // The figures of the Performance pane as the polls bring them, while a program that

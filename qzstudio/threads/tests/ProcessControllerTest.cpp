@@ -3,7 +3,8 @@
 // disconnected and connected (the build back end on its thread with the real
 // toolchain and stand-in sheet compilers), watches resolved through the mapping and
 // animation while running, a user disconnect, a reconnect, a killed controller and
-// a failed compile; the operation-status texts; no status poll before the connect.
+// a failed compile, a link to a controller known gone ended and made again; a stop by
+// the watchdog; the operation-status texts; no status poll before the connect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "commons/xml/IdeGlobals.h"
 #include "fbdc/fbdc.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/UiEvents.h"
 #include "qzlang/MessageCodes.h"
 #include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/build/ArmBuild.h"
@@ -222,6 +224,34 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), -5), 0) << "watches and mapping resolve";
 }
 
+// The controller at the other end is known to be gone (the frame saw the simulated
+// controller it started end): the link ends at once, with no box then or later, and
+// the next Connect reaches the controller that answers now.
+TEST_P(ProcessQueue, ALinkToAControllerKnownGoneEndsAtOnceAndTheNextConnectMakesANewOne) {
+  controller.Connect();
+  ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 1 && GetPLCStatus().polls.load() > 1; })) << Shown();
+  connection.Kill();
+  // The frame's messages, handled as its window's loop does while the call waits.
+  const auto previous = platform::SetProcessUiEventsHook([this] {
+    platform::PostedMessage m;
+    if (frame.sink.WaitTake(m, 1ms)) controller.HandleMessage(m);
+  });
+  controller.EndLinkToGoneController();
+  platform::SetProcessUiEventsHook(previous);
+  EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+
+  PlcsimConnection next(GetParam());
+  controller.Connect();
+  ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 2; })) << Shown();
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 1);
+  EXPECT_TRUE(WaitFor([] { return GetPLCStatus().polls.load() > 1; }));
+  for (const HeadlessProcessUi::Box& box : ui.Boxes()) EXPECT_NE(box.text, "Communication Broken\n\nERROR CODE=3900");
+  controller.Disconnect();
+  ASSERT_TRUE(Pump([] { return !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
+  EXPECT_EQ(ui.Boxes().size(), 2u) << Shown();
+}
+
 TEST_P(ProcessQueue, AFailedCompileKeepsTheResultsDialog) {
   g_standIns.failingSheet = "Pumps";
   controller.Compile();
@@ -362,6 +392,21 @@ TEST(ProcessReplies, TheLiveControlEndShowsTheBrokenConnectionOnlyWhenUnasked) {
   }
   GetPLCStatus().userDisconnect = 0;
   GetPLCStatus().disconnecting = 0;
+}
+
+// A stop by the controller's watchdog shows the controller stopped and says why, in
+// the status bar and the Output pane.
+TEST(ProcessReplies, AStopByTheWatchdogShowsTheControllerStoppedAndSaysWhy) {
+  HeadlessProcessUi ui;
+  ProcessController controller(ui, {});
+  GetPLCStatus().runState = 'R';
+  EXPECT_TRUE(controller.HandleMessage({USERMSG_WATCHDOG_STOP, 0, 0}));
+  EXPECT_EQ(GetPLCStatus().GetRunState(), 'S');
+  ASSERT_EQ(ui.StatusMessages().size(), 1u);
+  EXPECT_EQ(ui.StatusMessages()[0].rfind("The PLC's watchdog stopped the program: one of its cycles did not end", 0),
+            0u)
+      << ui.StatusMessages()[0];
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 // The operation-status box: success codes show their text alone, others the code;

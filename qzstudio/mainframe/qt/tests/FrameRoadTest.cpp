@@ -18,9 +18,10 @@
 // a rung drawn from scratch whose contact, changed in its dialog, keeps its pins
 // joined to its wires; a word constant given its value in its dialog and wired to an
 // assignment, whose memory word reads that value on the controller; the simulated
-// controller the IDE started, killed while the counter runs on it, replaced by a new
-// one at the next F10; a script whose loop never ends, stopped by the controller's
-// watchdog and told in the Output pane, run again, mended and run; the Performance
+// controller the IDE started, killed while the counter runs on it, its link ended with
+// no box and a new one started by the very next F10 or Connect; a script whose loop
+// never ends, stopped by the controller's watchdog and told in the Output pane after
+// the run's own lines, run again and told again, mended and run; the Performance
 // pane's cycle rates and the status bar's bracket, true rates of the program's own run
 // after F10, after F8 and F10 and after F8 and F7.
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -729,9 +731,18 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
   QTest::keyClick(editor.window()->windowHandle(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(PumpFor(5000, [&] { return !script->IsModified(); }));
 
+  // Each stop is told after the lines of the run it stops: the last thing to read.
+  const auto toldLast = [&](int runs) {
+    const std::string text = frame_->GetOutputPane()->BuildWindow().GetAllText();
+    int told = 0;
+    for (std::size_t at = text.find("Run ok..."); at != std::string::npos; at = text.find("Run ok...", at + 1)) ++told;
+    EXPECT_EQ(told, runs) << text;
+    EXPECT_GT(text.rfind(kWatchdogWords), text.rfind("Run ok...")) << text;
+  };
   Keys(Qt::Key_F10);
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return WatchdogStops() == 1; }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  toldLast(1);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
   const int32_t polls = GetPLCStatus().polls.load();
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().polls.load() > polls + 3; }));
@@ -740,11 +751,15 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
   EXPECT_TRUE(frame_->FindAction(kCmdRun)->isEnabled());
   EXPECT_FALSE(frame_->FindAction(kCmdStop)->isEnabled());
 
-  // Run starts it again: stopped again, told again.
+  // Run starts it again: stopped again, told again, after the Run's own line.
   Keys(Qt::Key_F7);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchdogStops() == 2; }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  toldLast(2);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  const int32_t pollsAfterRun = GetPLCStatus().polls.load();
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().polls.load() > pollsAfterRun + 3; }));
+  EXPECT_EQ(WatchdogStops(), 2) << "told once";
 
   // The setting back made a comment: F10 replaces the program, whose cycles end.
   ASSERT_EQ(DoubleClickNode(scriptItem), script) << "brought to the front";
@@ -1643,57 +1658,87 @@ std::pair<int, int> SimulatorNamed(const std::string& output) {
 
 // The simulated controller the IDE started beside itself, killed (SIGKILL to its
 // process id) while the counter runs on it: the Output pane says it ended, it is
-// reaped at once (no zombie in /proc), and the broken link is told. F10 in the window
-// then builds, downloads and runs on a new one, whose address the Output pane and the
-// status bar name; the controller is not found silent.
-TEST_F(FrameRoadTest, ASimulatedControllerKilledWhileRunningIsReplacedAtTheNextF10) {
+// reaped at once (no zombie in /proc), and the link to it ends with that line: the
+// dead address is not asked again and no box tells a broken link. The very next F10
+// builds, downloads and runs on a new one, whose address the Output pane and the
+// status bar name; that one killed in turn, Online > Connect chosen from the menu
+// connects to a third.
+TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConnect) {
   ASSERT_TRUE(initialised_);
   // As at the program's start, no disconnect was asked for: the Disconnect of an
   // earlier test of this process would take the broken link for one the user ended.
   GetPLCStatus().userDisconnect = 0;
   InstallPLCControlLayer();
+  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   frame_->Process().StartSimulatedController(PLCSIM_LINK);
-  const auto [first, firstPort] = SimulatorNamed(frame_->GetOutputPane()->BuildWindow().GetAllText());
-  ASSERT_GT(first, 0) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  const auto [first, firstPort] = SimulatorNamed(output());
+  ASSERT_GT(first, 0) << output();
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
-                                    << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
   frame_->UpdateStatusPanes();
   EXPECT_TRUE(
       frame_->StatusPane(kPaneConnection)->text().startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(firstPort)))
       << frame_->StatusPane(kPaneConnection)->text().toStdString();
 
-  ASSERT_EQ(kill(first, SIGKILL), 0);
-  const std::string ended = platform::Format(
-      "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection starts a "
-      "new one.",
-      first, 128 + SIGKILL);
-  EXPECT_TRUE(PumpFor(kControllerMs, [&] {
-    return frame_->GetOutputPane()->BuildWindow().GetAllText().find(ended) != std::string::npos;
-  })) << frame_->GetOutputPane()->BuildWindow().GetAllText();
-  EXPECT_TRUE(qztest::ProcessReaped(first));
-  const std::vector<std::string> broken{"Communication Broken\n\nERROR CODE=3900"};
-  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return shown_ == broken && GetPLCStatus().GetConnectState() == 0; }))
-      << ::testing::PrintToString(shown_);
+  // Kills the simulated controller `id`: its Output line, awaited.
+  const auto kill = [&](int id) -> std::string {
+    EXPECT_EQ(::kill(id, SIGKILL), 0);
+    const std::string ended = platform::Format(
+        "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection starts a "
+        "new one.",
+        id, 128 + SIGKILL);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return output().find(ended) != std::string::npos; })) << output();
+    EXPECT_TRUE(qztest::ProcessReaped(id));
+    EXPECT_EQ(GetPLCStatus().GetConnectState(), 0) << "the link ends with the line";
+    EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+    return ended;
+  };
+  // Since the line `ended` of `gone`: no retries of the dead address and a new
+  // simulated controller, which runs and which the status bar names.
+  const auto replaced = [&](const std::string& ended, int gone) {
+    const std::string all = output();
+    const std::string since = all.substr(std::min(all.find(ended), all.size()));
+    for (const char* line : {"Waiting for re-connection", "Connection lost"})
+      EXPECT_EQ(since.find(line), std::string::npos) << line << since;
+    const auto [id, port] = SimulatorNamed(since);
+    EXPECT_GT(id, 0) << since;
+    EXPECT_NE(id, gone);
+    EXPECT_FALSE(qztest::ProcessReaped(id));
+    frame_->UpdateStatusPanes();
+    EXPECT_TRUE(frame_->StatusPane(kPaneConnection)->text().startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(port)))
+        << frame_->StatusPane(kPaneConnection)->text().toStdString();
+    return since;
+  };
 
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
-                                    << ::testing::PrintToString(shown_);
-  // What the Output pane shows since the end: the build, the new controller, the download.
-  const std::string all = frame_->GetOutputPane()->BuildWindow().GetAllText();
-  const std::string output = all.substr(std::min(all.find(ended), all.size()));
-  const auto [second, secondPort] = SimulatorNamed(output);
-  EXPECT_GT(second, 0) << output;
-  EXPECT_NE(second, first);
-  EXPECT_FALSE(qztest::ProcessReaped(second));
+  const auto killedAt = std::chrono::steady_clock::now();
+  const std::string firstEnded = kill(first);
+  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  RecordProperty(
+      "KillToRunningMs",
+      static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killedAt).count()));
+  const std::string afterF10 = replaced(firstEnded, first);
   for (const char* line : {"Compiling with 0 Warnings and 0 Errors\n", "Download complete...\n"})
-    EXPECT_NE(output.find(line), std::string::npos) << line << output;
-  frame_->UpdateStatusPanes();
-  EXPECT_TRUE(
-      frame_->StatusPane(kPaneConnection)->text().startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(secondPort)))
-      << frame_->StatusPane(kPaneConnection)->text().toStdString();
+    EXPECT_NE(afterF10.find(line), std::string::npos) << line << afterF10;
   EXPECT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
-  EXPECT_EQ(shown_, broken);
-  StopAndDisconnect();
+  EXPECT_TRUE(shown_.empty()) << "no box: " << ::testing::PrintToString(shown_);
+
+  const int second = SimulatorNamed(afterF10).first;
+  const std::string secondEnded = kill(second);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    frame_->UpdateCommandStates();
+    return frame_->FindAction(kCmdConnect)->isEnabled();
+  }));
+  ASSERT_TRUE(ChooseFromMenuBar("&Online", kCmdConnect));
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().GetConnectState() == 1 && !shown_.empty(); }))
+      << output() << ::testing::PrintToString(shown_);
+  replaced(secondEnded, second);
+  // Connect's own box about the new controller's program, and no other.
+  EXPECT_EQ(shown_.size(), 1u) << ::testing::PrintToString(shown_);
+  for (const std::string& box : shown_) EXPECT_EQ(box.find("ERROR CODE=3900"), std::string::npos) << box;
+  frame_->FindAction(kCmdDisconnect)->trigger();
+  EXPECT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
 }
 
 }  // namespace
