@@ -62,7 +62,7 @@ int DebugDocumentTool::OpenDebugDocument(WorkspaceItem* item) {
     LogMissing(__LINE__);
     return 1;
   }
-  auto* frame = dynamic_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(debugDocument_));
+  SchemaEditorFrame* frame = DebugFrame();
   if (frame == nullptr) {  // a document no frame shows is no longer open
     debugDocument_ = nullptr;
     LogMissing(__LINE__);
@@ -89,7 +89,7 @@ int DebugDocumentTool::ChangeDebugDocument(WorkspaceItem& item) {
 
 int DebugDocumentTool::LoadDebugSheet(WorkspaceItem& item, bool resetView) {
   SchemaEditorDoc& debug = *debugDocument_;
-  auto* frame = static_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(&debug));
+  SchemaEditorFrame* frame = DebugFrame();
   SchemaEditorView& view = frame->GetView();
   SchemaEditor& sheet = *debug.GetSheet();
   if (auto* open = dynamic_cast<SchemaEditorDoc*>(item.document)) {
@@ -133,17 +133,20 @@ int DebugDocumentTool::CloseDebugDocument() {
 void DebugDocumentTool::FollowWorkspaceSheets() {
   if (debugDocument_ != nullptr && GetWorkspaceManager().GetItemById(debugDocument_->GetDocumentId()) == nullptr)
     CloseDebugDocument();
-  if (debugDocument_ != nullptr) {
-    SchemaDebugBar& bar = *static_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(debugDocument_))->GetDebugBar();
-    bar.FillSheetList();
-    bar.SelectSheetTab(debugDocument_->GetDocumentId());
+  if (SchemaEditorFrame* frame = DebugFrame()) {
+    frame->GetDebugBar()->FillSheetList();
+    frame->GetDebugBar()->SelectSheetTab(debugDocument_->GetDocumentId());
   }
   if (WatchWindow* watch = frame_.GetWatchPane()) watch->Model().FollowWorkspaceSheets();
 }
 
 void DebugDocumentTool::SetDownloadRunning(bool running) {
-  if (debugDocument_ == nullptr) return;
-  static_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(debugDocument_))->GetDebugBar()->OfferSheetList(!running);
+  if (SchemaEditorFrame* frame = DebugFrame()) frame->GetDebugBar()->OfferSheetList(!running);
+}
+
+SchemaEditorFrame* DebugDocumentTool::DebugFrame() const {
+  return debugDocument_ != nullptr ? dynamic_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(debugDocument_))
+                                   : nullptr;
 }
 
 int DebugDocumentTool::OnChangeDebugDocument(uint16_t itemId) {

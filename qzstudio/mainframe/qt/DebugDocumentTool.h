@@ -10,6 +10,8 @@
 #include "qzstudio/mainframe/CommandRegistry.h"
 #include "qzstudio/mainframe/FrameServices.h"
 
+class SchemaEditorFrame;
+
 class DebugDocumentTool {
  public:
   DebugDocumentTool(FrameServices& frame, CommandRegistry& commands);
@@ -35,6 +37,8 @@ class DebugDocumentTool {
   SchemaEditorDoc* NewDebugDocument();
   // Step 4 of opening and changing: the item's sheet into the debug document.
   int LoadDebugSheet(WorkspaceItem& item, bool resetView);
+  // The window that shows the debug document; null without one.
+  SchemaEditorFrame* DebugFrame() const;
 
   FrameServices& frame_;
   SchemaEditorDoc* debugDocument_ = nullptr;
