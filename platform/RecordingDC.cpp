@@ -8,6 +8,13 @@ namespace platform {
 
 namespace {
 
+int32_t NominalFontHeight(const Font& font) {
+  constexpr int64_t kLargest = 4096;  // as far as any surface sizes a font
+  const int64_t height = font.height;
+  if (height == 0) return 16;
+  return static_cast<int32_t>(std::min(height < 0 ? -height : height, kLargest));
+}
+
 std::string DescribeRect(const Rect& r) { return Format("%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom); }
 
 std::string DescribePoints(const std::vector<Point>& points) {
@@ -138,22 +145,19 @@ void RecordingDC::DrawBitmap(const Bitmap& bitmap, const Rect& destination, Blit
 
 void RecordingDC::SetPixel(Point at, Color color) { Log(Format("SetPixel(%ld,%ld,0x%06lX)", at.x, at.y, color)); }
 
-int32_t RecordingDC::FontHeight() const {
-  constexpr int64_t kLargest = 4096;  // as far as any surface sizes a font
-  const int64_t height = State().font.height;
-  if (height == 0) return 16;
-  return static_cast<int32_t>(std::min(height < 0 ? -height : height, kLargest));
-}
+Size RecordingDC::MeasureString(std::string_view line) { return NominalTextSize(State().font, line); }
 
-Size RecordingDC::MeasureString(std::string_view line) {
-  const int32_t h = FontHeight();
-  int32_t charWidth = std::max(1, h / 2) + (State().font.weight >= Font::kBold ? 1 : 0);
+TextMetrics RecordingDC::GetTextMetrics() { return NominalTextMetrics(State().font); }
+
+Size NominalTextSize(const Font& font, std::string_view line) {
+  const int32_t h = NominalFontHeight(font);
+  const int32_t charWidth = std::max(1, h / 2) + (font.weight >= Font::kBold ? 1 : 0);
   return Size{charWidth * static_cast<int32_t>(line.size()), h};
 }
 
-TextMetrics RecordingDC::GetTextMetrics() {
-  const int32_t h = FontHeight();
-  return TextMetrics{h, h - h / 4, h / 4, MeasureString("x").cx};
+TextMetrics NominalTextMetrics(const Font& font) {
+  const int32_t h = NominalFontHeight(font);
+  return TextMetrics{h, h - h / 4, h / 4, NominalTextSize(font, "x").cx};
 }
 
 }  // namespace platform

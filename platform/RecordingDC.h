@@ -61,12 +61,15 @@ class RecordingDC : public DeviceContext {
 
  private:
   void Log(std::string line) { calls_.push_back(std::move(line)); }
-  int32_t FontHeight() const;
 
   std::vector<std::string> calls_;
   std::vector<std::string> texts_;
   Point position_;
 };
+
+// The text measures of RecordingDC (see above) for a line in a font, and the font's metrics.
+Size NominalTextSize(const Font& font, std::string_view line);
+TextMetrics NominalTextMetrics(const Font& font);
 
 // The log forms of the objects, as RecordingDC writes them.
 std::string DescribePen(const Pen& pen);

@@ -6,10 +6,14 @@
 #include "commons/streams/RaiseError.h"
 #include "qzstudio/schemaeditor/SheetFault.h"
 #include "symengine/compnent/ComponentV200.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
 
 constexpr int kNoComponentDataCode = 18000;
+// The word constant and the parameter that holds its value.
+constexpr const char* kConstantSymbol = "CONST";
+constexpr const char* kConstantValue = "VALUE";
 
 }  // namespace
 
@@ -25,15 +29,34 @@ ComponentV200* SchemaComponent::EnsureData() {
   return data_.get();
 }
 
+std::string SchemaComponent::GetLabelText() const {
+  if (!data_) return "";
+  if (symbolName == kConstantSymbol) return data_->GetOwnDataParameterText(kConstantValue);
+  const char* reference = data_->GetOwnDataReference();
+  return reference ? reference : "";
+}
+
 bool SchemaComponent::GetExtent(platform::Rect& rect, platform::Size* size) const {
   GetPicksExtent(rect, size);
   return true;
 }
 
+platform::Rect SchemaComponent::GetDrawnArea() const {
+  platform::Rect picks;
+  GetPicksExtent(picks, nullptr);
+  SymbolV200* symbol = data_ ? data_->GetSymbol() : nullptr;
+  if (symbol != measured_.symbol) {
+    LibraryV200* library = data_->GetLibrary();
+    measured_ = MeasuredDrawing{symbol, library ? library->DrawnExtent(symbol) : std::nullopt};
+  }
+  if (!measured_.extent) return picks;
+  const platform::Rect& drawn = *measured_.extent;
+  const platform::Point origin = PickPoint(0);
+  return platform::Rect{origin.x + drawn.left, origin.y + drawn.top, origin.x + drawn.right, origin.y + drawn.bottom};
+}
+
 bool SchemaComponent::HitTest(platform::Point point, platform::Rect*, uint8_t, SchemaHitRecord& hit, int32_t) {
-  platform::Rect box;
-  GetPicksExtent(box, nullptr);
-  return HitBox(box, point, hit);
+  return HitBox(GetDrawnArea(), point, hit);
 }
 
 void SchemaComponent::CopyFrom(const SchemaComponent& other) {

@@ -532,11 +532,8 @@ void SchemaEditor::RefreshLabels() {
     auto* label = static_cast<SchemaReference*>(object);
     const SchemaItem* item = GetItem(index);
     const SchemaObject* owner = item ? GetObject(item->link) : nullptr;
-    if (owner && owner->GetType() == kSchemaComponent) {
-      const ComponentV200* data = static_cast<const SchemaComponent*>(owner)->GetData();
-      const char* reference = data ? data->GetOwnDataReference() : nullptr;
-      label->SetText(reference ? reference : "");
-    }
+    if (owner && owner->GetType() == kSchemaComponent)
+      label->SetText(static_cast<const SchemaComponent*>(owner)->GetLabelText().c_str());
     label->PlaceTextPicks(labelFont_, labelStyle, &measure);
   });
   ForEachLive(kSchemaBookmarkSquare, [&measure](SchemaObject* object, uint16_t) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,32 @@ int ComponentV200::SerializeDialogResourceData(unsigned char* data, kQC_Stream& 
   return 1;
 }
 
+std::optional<std::string> ComponentV200::ParameterValueText(const ResourcePlugItem& item, const unsigned char* data,
+                                                             const ResourcePlugItemList* list) {
+  const unsigned char* at = data + item.offset;
+  switch (item.dataType) {
+    case kIecBool: return platform::Format("%u", item.GetResourceBitFieldValue(list, data));
+    case kIecDint: return platform::Format("%ld", DecodeLittleEndian<int32_t>(at));
+    case kIecByte: return platform::Format("%u", *at);
+    case kIecWord: return platform::Format("%lu", DecodeLittleEndian<uint16_t>(at));
+    case kIecDword: return platform::Format("%lu", DecodeLittleEndian<uint32_t>(at));
+    case kIecReal: return platform::Format("%f", item.GetResourceBitFieldValueReal32(list, data));
+    case kIecString: {
+      const BrowsingString* cell = StringCells::InSlot(data, item.offset);
+      return cell ? cell->GetText().GetSafeString() : "";
+    }
+    case kIecBitfield: return platform::Format("%lu", item.GetResourceBitFieldValue(list, data));
+    default: ComponentFault(__LINE__); return std::nullopt;
+  }
+}
+
+std::string ComponentV200::GetOwnDataParameterText(const char* name) const {
+  const ResourcePlugItemList* list = Parameters();
+  const ResourcePlugItem* item = list && name ? list->SearchResourceItemByName(name) : nullptr;
+  if (!item || !ownData_ || !ValueFits(*item, list)) return "";
+  return ParameterValueText(*item, ownData_, list).value_or("");
+}
+
 void ComponentV200::WriteParameters(const unsigned char* data, kQC_Stream& stream,
                                     const ResourcePlugItemList* list) const {
   // The count is read back as a signed 16-bit number: larger lists write what it can say.
@@ -68,25 +95,10 @@ void ComponentV200::WriteParameters(const unsigned char* data, kQC_Stream& strea
   for (int i = 0; i < count; ++i) {
     const ResourcePlugItem* item = list->Get(i);
     std::string line;
-    if (item && data && ValueFits(*item, list)) {
-      const char* name = item->name.GetSafeString();
-      const unsigned char* at = data + item->offset;
-      switch (item->dataType) {
-        case kIecBool: line = platform::Format("%s=%u", name, item->GetResourceBitFieldValue(list, data)); break;
-        case kIecDint: line = platform::Format("%s=%ld", name, DecodeLittleEndian<int32_t>(at)); break;
-        case kIecByte: line = platform::Format("%s=%u", name, *at); break;
-        case kIecWord: line = platform::Format("%s=%lu", name, DecodeLittleEndian<uint16_t>(at)); break;
-        case kIecDword: line = platform::Format("%s=%lu", name, DecodeLittleEndian<uint32_t>(at)); break;
-        case kIecReal: line = platform::Format("%s=%f", name, item->GetResourceBitFieldValueReal32(list, data)); break;
-        case kIecString: {
-          const BrowsingString* cell = StringCells::InSlot(data, item->offset);
-          line = platform::Format("%s=\"%s\"", name, cell ? cell->GetText().GetSafeString() : "");
-          break;
-        }
-        case kIecBitfield: line = platform::Format("%s=%lu", name, item->GetResourceBitFieldValue(list, data)); break;
-        default: ComponentFault(__LINE__); break;
-      }
-    }
+    const std::optional<std::string> value =
+        item && data && ValueFits(*item, list) ? ParameterValueText(*item, data, list) : std::nullopt;
+    if (value)
+      line = platform::Format(item->dataType == kIecString ? "%s=\"%s\"" : "%s=%s", item->name.GetSafeString(), *value);
     stream.PutString(kQC_String(line.c_str()));
   }
 }

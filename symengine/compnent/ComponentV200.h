@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "commons/text/kQC_String.h"
 #include "platform/DeviceContext.h"
@@ -134,6 +136,9 @@ class SYMENGINE_API ComponentV200 {
   // The text of the STRING parameter "REFERENCE" in the own data (the empty text when
   // its cell holds none), or null without a symbol, own data or such a parameter.
   const char* GetOwnDataReference() const;
+  // The value of the parameter of that exact name in the own data, as the sheet file
+  // writes it (a STRING without its quotes); empty when there is no such parameter.
+  std::string GetOwnDataParameterText(const char* name) const;
 
   int GetData(void*) { return 1; }
   int SetData(void*) { return 1; }
@@ -194,6 +199,10 @@ class SYMENGINE_API ComponentV200 {
   ResourcePlugItemList* Parameters() const;
   // Whether the value of the parameter lies within a data set of the current size.
   bool ValueFits(const ResourcePlugItem& item, const ResourcePlugItemList* list) const;
+  // The value of a parameter that fits the data set, as the sheet file writes it;
+  // nothing (an internal fault) for a type without a value.
+  static std::optional<std::string> ParameterValueText(const ResourcePlugItem& item, const unsigned char* data,
+                                                       const ResourcePlugItemList* list);
   void WriteParameters(const unsigned char* data, kQC_Stream& stream, const ResourcePlugItemList* list) const;
   void ReadParameters(unsigned char* data, kQC_Stream& stream, const ResourcePlugItemList* list);
   void ReadParameter(unsigned char* data, const char* line, const ResourcePlugItemList* list);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commons/records/RecordFault.h"
@@ -236,6 +237,10 @@ class SYMENGINE_API LibraryV200 {
   // such symbol or it has nothing to draw, else 1.
   int Draw(short index, int x, int y, platform::DeviceContext& dc, unsigned short flags);
   int Draw(SymbolV200* symbol, int x, int y, platform::DeviceContext& dc, unsigned short flags);
+  // What Draw draws of the symbol at (0, 0) with its texts: the rectangle round its
+  // lines, shapes, texts and pins, edges included (see platform::ExtentDC); nothing for
+  // a null symbol and for one that has nothing to draw.
+  std::optional<platform::Rect> DrawnExtent(SymbolV200* symbol);
   // Backdrop, body, title band and title of a function block (nothing for null).
   void DrawBlockType(const SymbolV200* symbol, platform::DeviceContext& dc, int x, int y, unsigned short flags);
   void DrawTextA(platform::DeviceContext& dc, platform::Point anchor, const char* text, const tagFONTDESCRIPTOR& font,

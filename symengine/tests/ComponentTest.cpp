@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commons/records/LittleEndian.h"
@@ -293,6 +294,12 @@ TEST_F(ParameterTextTest, EveryTypeIsWrittenAsItsLineAndReadBack) {
   file.Write(c);
   EXPECT_THAT(file.Lines(), ::testing::ElementsAre("A=1", "D=-123456", "N=200", "B=65535", "DW=4294967295",
                                                    "R=1.500000", "NAME=\"ab\"", "REFERENCE=\"K7\""));
+  // Each value as its line gives it, a text without its quotes; nothing for a name
+  // that is no parameter.
+  const std::pair<const char*, const char*> values[] = {{"A", "1"},     {"D", "-123456"},     {"N", "200"},
+                                                        {"B", "65535"}, {"DW", "4294967295"}, {"R", "1.500000"},
+                                                        {"NAME", "ab"}, {"REFERENCE", "K7"},  {"NONE", ""}};
+  for (const auto& [name, value] : values) EXPECT_EQ(c.GetOwnDataParameterText(name), value) << name;
 
   ComponentV200 back(&library_, &symbol_, nullptr);
   file.Read(back);

@@ -390,9 +390,8 @@ void SchemaEditorBackView::DrawReferences(DeviceContext& dc, const Rect* area) {
     SchemaComponent* owner = ReferenceOwner(index);
     if (owner == nullptr) return;
     state = ReferenceState(index);
-    const ComponentV200* data = owner->GetData();
-    DrawReferenceText(dc, clip, state, kReferenceFormat, 7, object.PickPoint(0),
-                      data != nullptr ? data->GetOwnDataReference() : nullptr, 17, 18, 19);
+    DrawReferenceText(dc, clip, state, kReferenceFormat, 7, object.PickPoint(0), owner->GetLabelText().c_str(), 17, 18,
+                      19);
   });
   dc.SelectFont(font);
   dc.SetBackgroundMode(mode);

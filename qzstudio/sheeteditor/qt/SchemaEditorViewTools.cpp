@@ -350,10 +350,15 @@ void SchemaEditorView::CommitMove() {
 
 void SchemaEditorView::OnLButtonDblClk(Point device) {
   if (!doc_.IsEditingAllowed() || GetPLCStatus().GetRunState() == 'R') return;
-  const Point p = Geometry().DeviceToSheet(device);
-  if (PickAtPoint(p) == 1) {
+  // The object under the pointer itself, as the click before it selected it: not the
+  // one under the nearest grid point.
+  Point under;
+  Geometry().DeviceToSheet(device, &under);
+  if (PickAtPoint(under) == 1) {
     const uint8_t type = Sheet().GetObjectType(hitItem_);
     if (type == kSchemaComponent || type == kSchemaText) OpenObjectProperties(hitItem_);
+    // A component's reference label opens the component's properties.
+    if (type == kSchemaReference) OpenObjectProperties(Sheet().GetItem(hitItem_)->link);
     return;
   }
   if (!Sheet().IsEditMode(12) && !Sheet().IsEditMode(1)) return;

@@ -335,6 +335,30 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     }
     return DoubleClickSheetNode();
   }
+  // What the screen shows of the view's sheet rectangle (edges included, with a unit
+  // round it), once the paints have reached it.
+  static QImage ShownOnScreen(SchemaEditorView& view, const platform::Rect& area) {
+    const platform::Point a = view.Geometry().SheetToDevice({area.left - 1, area.top - 1});
+    const platform::Point b = view.Geometry().SheetToDevice({area.right + 2, area.bottom + 2});
+    return platform::testing::ScreenOf(*view.viewport()).copy(QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)));
+  }
+  // A double click at the point of the view; true when a property dialog came, which
+  // is then closed with Escape.
+  bool DoubleClickOpensAPropertyDialog(SchemaEditorView& view, QPoint at) {
+    bool opened = false;
+    QTimer dialogWatch;
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<PropertyDialogWindow*>(window);
+        if (opened || dialog == nullptr || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog)) continue;
+        opened = true;
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+      }
+    });
+    dialogWatch.start(50);
+    DoubleClick(view.viewport(), at);
+    return opened;
+  }
   // A double click on the component; in the property dialog it opens, `keys` are
   // typed into the dialog's text field. False when no dialog came.
   bool InPropertyDialog(SchemaEditorView& view, const SchemaComponent& component,
@@ -890,6 +914,39 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
+// The value blocks of the samples, their boxes framing their labels (the blinker's
+// duration literals, the scaling sample's read of a variable and its assignment),
+// double-clicked where the boxes are drawn, at their middle and at their upper right
+// corner: each double click opens the block's property dialog.
+TEST_F(FrameRoadTest, AValueBlockDoubleClickedAnywhereOnItsBoxOpensItsDialog) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  const std::set<std::string> valueBlocks = {"IDENT32", "READVAR", "ASSIGN"};
+  int tried = 0;
+  for (const char* sample : {"blinker", "scaling"}) {
+    SchemaEditorDoc* document = OpenSampleSheet(sample);
+    ASSERT_NE(document, nullptr) << sample;
+    SchemaEditorView& view = ViewOf(document);
+    for (const SchemaComponent* block : qztest::ComponentsOf(*document->GetSheet())) {
+      const std::string symbol = block->symbolName.GetSafeString();
+      if (valueBlocks.count(symbol) == 0) continue;
+      // The box as drawn, without the square of the pin at its side.
+      const platform::Rect box = block->GetDrawnArea().Inflated(-2);
+      const std::pair<const char*, platform::Point> points[] = {
+          {"middle", {(box.left + box.right) / 2, (box.top + box.bottom) / 2}},
+          {"upper right", {box.right - 2, box.top + 2}}};
+      for (const auto& [where, point] : points) {
+        ++tried;
+        const platform::Point d = view.Geometry().SheetToDevice(point);
+        EXPECT_TRUE(DoubleClickOpensAPropertyDialog(view, QPoint(d.x, d.y)))
+            << sample << ": " << symbol << " " << block->reference.GetSafeString() << " at its " << where;
+      }
+    }
+  }
+  EXPECT_EQ(tried, 8);
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
 // A sample opened from the data folder is the user's own copy: Ctrl+O's chooser starts
 // in his samples folder and is answered with the sample of the data folder; the
 // window names his copy, whose sheet, opened from its node, is edited and saved with
@@ -1196,9 +1253,9 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
 // A word constant placed with Ctrl+Shift+K on the start-stop sample's free row and an
 // assignment placed from the Library pane beside it, wired to it; a double click on
 // the constant opens its dialog, where its value field takes 5 and OK keeps it, and
-// the assignment's dialog takes %MW20. Ctrl+S, F10: the program built with the
-// constant runs on the simulated controller, whose word 20 the debug bar's word
-// monitor reads as 5.
+// the assignment's dialog takes %MW20. The constant's box shows 5, on the sheet and
+// on the debug diagram. Ctrl+S, F10: the program built with the constant runs on the
+// simulated controller, whose word 20 the debug bar's word monitor reads as 5.
 TEST_F(FrameRoadTest, AConstantSetInItsDialogReachesTheControllersMemoryWord) {
   ASSERT_TRUE(initialised_);
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
@@ -1231,6 +1288,10 @@ TEST_F(FrameRoadTest, AConstantSetInItsDialogReachesTheControllersMemoryWord) {
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
   constant = OnRow(sheet, "CONST", kFreeRow);
   ASSERT_NE(constant, nullptr);
+  // Its box shows the value, 5, once nothing is selected.
+  Keys(Qt::Key_Escape);
+  EXPECT_TRUE(MatchesGolden(ShownOnScreen(view, constant->GetDrawnArea()), TestDataPath("road_constant_5.png"),
+                            ImageTolerance{24, 20}));
   const ComponentV200& data = *constant->GetData();
   const ResourcePlugItem* value = data.GetSymbol()->GetResourcePlugItemList()->SearchResourceItemByName("VALUE");
   ASSERT_NE(value, nullptr);
@@ -1242,8 +1303,13 @@ TEST_F(FrameRoadTest, AConstantSetInItsDialogReachesTheControllersMemoryWord) {
   ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
   const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
   EXPECT_EQ(build.find("ERROR"), std::string::npos) << build;
-  SchemaDebugBar& bar =
-      *static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()))->GetDebugBar();
+  auto& debugFrame = *static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
+  const SchemaComponent* shownConstant = FindComponent(*frame_->GetDebugDocument()->GetSheet(), "CONST", nullptr);
+  ASSERT_NE(shownConstant, nullptr);
+  EXPECT_TRUE(MatchesGolden(ShownOnScreen(debugFrame.GetView(), shownConstant->GetDrawnArea()),
+                            TestDataPath("road_constant_5_debug.png"), ImageTolerance{24, 20}))
+      << "on the debug diagram";
+  SchemaDebugBar& bar = *debugFrame.GetDebugBar();
   ide::kQC_EditEx& word = bar.WordNumber();
   Click(&word, Qt::LeftButton, word.rect().center());
   ASSERT_TRUE(PumpFor(5000, [&] { return QApplication::focusWidget() == &word; }));

@@ -1,13 +1,15 @@
 // The sheet renderer through the Qt drawing surface: the fixture sheet and the
 // sample projects' sheets pictured in an 800 x 600 view at zoom 1 and fit to the
 // window, compared with goldens; every standard symbol drawn at zoom 1 as a sheet
-// opens, readable.
+// opens, readable, and found by the pointer where it is drawn.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,6 +209,72 @@ TEST(StandardSymbolsAtZoom1, TextsAreReadableInsideTheFrameAndLadderFormsAreWide
   }
   EXPECT_GT(texts, 300);
   EXPECT_EQ(ladders, static_cast<int>(ladderForms.size()));
+}
+
+// Every standard symbol placed on a sheet is found by the pointer on what the sheet
+// draws of it at zoom 1, and nowhere else: each point of the box round its ink finds
+// it, each point a unit or more off that box does not (the ring between is where a
+// line's pixels may fall either side of its coordinate). Per group of the library,
+// the points found on the drawings and off them are counted for the record.
+TEST(StandardSymbolsAtZoom1, EachIsFoundWhereItIsDrawnAndNowhereElse) {
+  constexpr int kMargin = 40;
+  constexpr int kAround = 8;  // how far round the ink points are tried
+  LibraryV200 library;
+  ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  SchemaEditorBackView renderer;
+  SchemaEditor& sheet = renderer.GetSchemaEditor();
+  sheet.SetLibrary(&library);
+  renderer.SetPrintScale(1.0f);
+  struct Counts {
+    int inside = 0, insideFound = 0, outside = 0, outsideFound = 0;
+  };
+  std::map<std::string, Counts> byGroup;
+  for (short n = 0; n < library.GetNumberOfSymbols(); ++n) {
+    const SymbolV200& symbol = *library.GetSymbolPtr(n);
+    const std::string name = symbol.GetName();
+    ComponentPlacement placement;
+    placement.symbolName = symbol.GetName();
+    placement.symbolIndex = n;
+    placement.rect = platform::Rect{0, 0, symbol.GetPureXSize(), symbol.GetPureYSize()};
+    uint16_t index = kNoIndex;
+    ASSERT_EQ(sheet.PlaceComponent(placement, nullptr, &index), 1) << name;
+    auto& component = *static_cast<SchemaComponent*>(sheet.GetObject(index));
+    // The component as the sheet draws it at (kMargin, kMargin) on white.
+    QImage image(symbol.GetPureXSize() + 2 * kMargin, symbol.GetPureYSize() + 2 * kMargin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      platform::QtDeviceContext dc(painter);
+      renderer.DrawComponent(SchemaEditorBackView::kComponentNormal, true, platform::Point{kMargin, kMargin}, n,
+                             &component, dc);
+    }
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QRect ink = Differing(image, white).translated(-kMargin, -kMargin);
+    ASSERT_FALSE(ink.isEmpty()) << name;
+    const GroupV200* group = library.GetGroup(library.SearchGroupByCode(symbol.GetHeader().groupCode));
+    Counts& counts = byGroup[group != nullptr ? group->GetName() : "?"];
+    const QRect ring = ink.adjusted(-1, -1, 1, 1);
+    for (int y = ink.top() - kAround; y <= ink.bottom() + kAround; ++y) {
+      for (int x = ink.left() - kAround; x <= ink.right() + kAround; ++x) {
+        SchemaHitRecord hit;
+        const bool found = component.HitTest(platform::Point{x, y}, nullptr, 1, hit, 0);
+        if (ink.contains(x, y)) {
+          ++counts.inside;
+          counts.insideFound += found;
+          EXPECT_TRUE(found) << name << " drawn at (" << x << "," << y << ") is not found there";
+        } else if (!ring.contains(x, y)) {
+          ++counts.outside;
+          counts.outsideFound += found;
+          EXPECT_FALSE(found) << name << " is found at (" << x << "," << y << ") off its drawing";
+        }
+      }
+    }
+  }
+  for (const auto& [group, c] : byGroup) {
+    std::printf("%-28s found on %6d of %6d points of their drawings, on %5d of %6d points off them\n", group.c_str(),
+                c.insideFound, c.inside, c.outsideFound, c.outside);
+  }
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "commons/text/typ1131.h"
+#include "commons/vars/kQVariant.h"
 #include "platform/RecordingDC.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/schemaeditor/renderer/tests/SheetFixture.h"
+#include "symengine/compnent/ComponentV200.h"
 
 namespace rendertest {
 namespace {
@@ -160,6 +164,32 @@ TEST_F(SheetDrawing, ReferenceTextsInTheColourOfTheirState) {
     dc.SetTextColor(0x999999);
     renderer.DrawSheet(dc);
     EXPECT_EQ(ColourOfText(dc, c.text), c.colour) << c.text << " " << c.blackAndWhite;
+  }
+}
+
+// A word constant's box shows its value, which its reference is not, wherever the
+// sheet is drawn: on the sheet, on a debug diagram and on a printed page; a value set
+// later shows from the next drawing on.
+TEST_F(SheetDrawing, AConstantShowsItsValue) {
+  const uint16_t constant = Place("CONST", 104, 520, "");
+  auto& data = *static_cast<SchemaComponent*>(Sheet().GetObject(constant))->GetData();
+  const auto drawnTexts = [&](char mode, bool printing) {
+    renderer.SetMode(mode);
+    renderer.SetPrinting(printing);
+    RecordingDC dc;
+    renderer.DrawSheet(dc);
+    return dc.DrawnTexts();
+  };
+  for (const uint16_t value : {uint16_t{4711}, uint16_t{65535}}) {
+    kQVariant word;
+    word.SetFromInteger(kIecWord, value);
+    ASSERT_EQ(data.SetResourcePlug(ComponentV200::kOwnData, "VALUE", &word), 1);
+    const std::string shown = std::to_string(value);
+    for (const auto& [mode, printing] : {std::pair{'N', false}, std::pair{'D', false}, std::pair{'N', true}}) {
+      const std::vector<std::string> texts = drawnTexts(mode, printing);
+      EXPECT_EQ(Count(texts, shown), 1) << mode << printing;
+      EXPECT_EQ(Count(texts, "*"), 1) << "only the unnamed contact's label is a star";
+    }
   }
 }
 
