@@ -101,6 +101,11 @@ void GraphicalPinConfigurationViewer::CentreOn(int32_t x, int32_t y) {
   viewport()->update();
 }
 
+void GraphicalPinConfigurationViewer::SetSelectedPin(uint16_t id) {
+  selected_ = id;
+  viewport()->update();
+}
+
 void GraphicalPinConfigurationViewer::OnScroll(Qt::Orientation orientation, int action) {
   // The step goes from the bar's position and is kept whole, though the bar keeps
   // its own position inside its range.
@@ -229,20 +234,9 @@ void GraphicalPinConfigurationViewer::ClickLearning() {
 }
 
 void GraphicalPinConfigurationViewer::ClickPin(platform::Point p) {
-  if (!owner_->ConfirmLeavePin()) return owner_->ReselectEditedPin();
-  int32_t changed = 0;
-  const PinPropertiesItem* pin = owner_->GetPins().TrackPinAtPoint(&changed, p.x, p.y);
-  if (pin == nullptr) {
-    selected_ = 0;
-    viewport()->update();
-    owner_->SetEditCopy(nullptr);
-    return;
-  }
-  owner_->ShowPin(pin);
-  if (!owner_->SelectPinRow(pin->id, true)) return;
-  selected_ = static_cast<uint16_t>(pin->id);
-  viewport()->update();
-  owner_->SetEditCopy(pin);
+  // A click beside every pin chooses none: the pin being edited is not left.
+  const PinPropertiesItem* pin = owner_->GetPins().TrackPinAtPoint(nullptr, p.x, p.y);
+  if (pin != nullptr) owner_->MoveToPin(*pin);
 }
 
 void GraphicalPinConfigurationViewer::keyPressEvent(QKeyEvent* event) { event->ignore(); }

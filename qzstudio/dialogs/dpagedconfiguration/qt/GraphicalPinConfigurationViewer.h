@@ -25,14 +25,11 @@ class PinViewerOwner {
   virtual void SetLearnedPoint(int32_t x, int32_t y) = 0;
   // Shows the pin in the editor (none: empties and disables it).
   virtual void ShowPin(const PinPropertiesItem* pin) = 0;
-  // 1 when the pin being edited may be left (the user may be asked).
-  virtual int ConfirmLeavePin() = 0;
   // Selects the list row of the pin, focused or not; false when the list has none.
   virtual bool SelectPinRow(int32_t id, bool focus) = 0;
-  // Selects and focuses the row of the pin being edited again.
-  virtual void ReselectEditedPin() = 0;
-  // The edit copy becomes a copy of the pin (loaded), or is cleared (not loaded).
-  virtual void SetEditCopy(const PinPropertiesItem* pin) = 0;
+  // The user chose the pin: the page moves to it as from its list, asking first when
+  // the pin being edited was changed; whether it moved.
+  virtual bool MoveToPin(const PinPropertiesItem& pin) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
 };
 
@@ -48,7 +45,8 @@ class GraphicalPinConfigurationViewer : public QAbstractScrollArea {
   void CentreOn(int32_t x, int32_t y);
 
   uint16_t SelectedPin() const { return selected_; }
-  void SetSelectedPin(uint16_t id) { selected_ = id; }
+  // Frames that pin as the selected one (0: none).
+  void SetSelectedPin(uint16_t id);
   uint16_t HoveredPin() const { return hovered_; }
   platform::Point Offset() const { return offset_; }
   // The window point of the picture's top-left pixel at the last paint.

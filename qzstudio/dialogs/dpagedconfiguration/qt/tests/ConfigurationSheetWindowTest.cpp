@@ -4,7 +4,9 @@
 // with the mouse on a pad; the pin the editor shows and Apply writes is the one the
 // user moved to, by a click on its row, the arrow keys in the list or a click on the
 // pin in the picture, and leaving a pin edited without Apply asks once, in one
-// message box answered with a click, whichever way the user moves.
+// message box answered with a click, whichever way the user moves: Cancel keeps the
+// row and the edit, OK drops the edit and shows the chosen pin. A click in the picture
+// beside every pin leaves nothing and asks nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -293,10 +295,42 @@ TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits
       EXPECT_EQ(boxes.size(), 2u);
       EXPECT_EQ(mostOpen, 1);
       EXPECT_EQ(SelectedPin(page), kIo2);
+      EXPECT_EQ(page.Viewer().SelectedPin(), kIo2);
+      EXPECT_EQ(pagetest::Text(page, kIdPinName), "IO2");
       EXPECT_EQ(pagetest::Text(page, kIdPinReference), "IO2");
       EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo1), "IO1");  // not applied
+      // The dropped edit is gone: Apply writes the pin shown, as it was.
+      ASSERT_TRUE(platform::testing::ClickControl(page.GetControl(kIdPinApply)));
+      EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo1), "IO1");
+      EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo2), "IO2");
     });
   }
+}
+
+TEST_F(PinPageWindowTest, AClickInThePictureOnNoPinLeavesTheEditedPinWithoutAsking) {
+  AnswerBoxesWithClicks();
+  Run([&](DPagedConfiguration&, GraphicalPinConfigurationPage& page) {
+    TypeTag(page, "PUMP");
+    // On the label of the next pin, left of its marker: a place of the picture that
+    // chooses no pin.
+    GraphicalPinConfigurationViewer& viewer = page.Viewer();
+    const PinPropertiesItem* next = page.GetPinConfiguration().GetPinById(kIo3);
+    const QPoint label(viewer.Origin().x + next->x - 16, viewer.Origin().y + next->y);
+    ASSERT_EQ(page.GetPinConfiguration().TrackPinAtPoint(nullptr, next->x - 16, next->y), nullptr);
+    ASSERT_TRUE(platform::testing::ClickControl(viewer.viewport(), label));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(SelectedPin(page), kIo1);
+    EXPECT_EQ(pagetest::Text(page, kIdPinName), "IO1");
+    EXPECT_EQ(pagetest::Text(page, kIdPinReference), "PUMP");
+    // The edit was kept, not dropped: leaving the pin still asks.
+    answer = platform::kAnswerCancel;
+    ClickPicture(page, kIo3);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(SelectedPin(page), kIo1);
+    EXPECT_EQ(pagetest::Text(page, kIdPinReference), "PUMP");
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "qzstudio/dialogs/dpagedconfiguration/qt/GraphicalPinConfigurationViewer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
@@ -24,20 +25,18 @@ class FakePage : public PinViewerOwner {
   int GetLearningMode() const override { return learning; }
   void SetLearnedPoint(int32_t x, int32_t y) override { learned = {x, y}; }
   void ShowPin(const PinPropertiesItem* pin) override { shown = pin != nullptr ? pin->id : 0; }
-  int ConfirmLeavePin() override { return mayLeave; }
-  bool SelectPinRow(int32_t id, bool) override { return (rowSelected = id) != 0; }
-  void ReselectEditedPin() override { reselected = true; }
-  void SetEditCopy(const PinPropertiesItem* pin) override { editCopy = pin != nullptr ? pin->id : 0; }
+  bool SelectPinRow(int32_t id, bool) override { return id != 0; }
+  bool MoveToPin(const PinPropertiesItem& pin) override {
+    movedTo.push_back(pin.id);
+    return true;
+  }
   void SetStatusText(const std::string& text) override { status = text; }
 
   PinPropertiesList pins;
   int learning = 0;
-  int mayLeave = 1;
   platform::Point learned{-1, -1};
   int32_t shown = -1;
-  int32_t rowSelected = -1;
-  int32_t editCopy = -1;
-  bool reselected = false;
+  std::vector<int32_t> movedTo;
   std::string status;
 };
 
@@ -184,21 +183,15 @@ TEST_F(PinViewerWidgetTest, MarkersFramesAndLabels) {
   EXPECT_EQ(page.status, "");
 }
 
-TEST_F(PinViewerWidgetTest, ClickingSelectsAPinOrKeepsTheEditedOne) {
+TEST_F(PinViewerWidgetTest, AClickHandsThePinUnderItToThePageAndNoneBesideIt) {
   AddPin(7, 100, 60, PINDIR_OUTPUT, 'L', "MOTOR");
   Grab();
   Click(WindowPoint(101, 61));
-  EXPECT_EQ(viewer.SelectedPin(), 7);
-  EXPECT_EQ(page.shown, 7);
-  EXPECT_EQ(page.rowSelected, 7);
-  EXPECT_EQ(page.editCopy, 7);
-  Click(WindowPoint(30, 200));
-  EXPECT_EQ(viewer.SelectedPin(), 0);
-  EXPECT_EQ(page.editCopy, 0);
-  page.mayLeave = 0;
-  Click(WindowPoint(101, 61));
-  EXPECT_EQ(viewer.SelectedPin(), 0);
-  EXPECT_TRUE(page.reselected);
+  EXPECT_EQ(page.movedTo, std::vector<int32_t>{7});
+  // Just outside its box, on its label, and far from it: no pin is chosen.
+  for (const QPoint beside : {WindowPoint(106, 60), WindowPoint(84, 60), WindowPoint(30, 200)}) Click(beside);
+  EXPECT_EQ(page.movedTo, std::vector<int32_t>{7});
+  EXPECT_EQ(page.shown, -1);
 }
 
 TEST_F(PinViewerWidgetTest, LearningClickSelectsThePlacedPinOnThePad) {
