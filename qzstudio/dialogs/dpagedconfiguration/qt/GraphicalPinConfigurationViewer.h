@@ -1,14 +1,17 @@
 // The scrollable picture of the controller board on the pin page: the picture, a
 // marker on every placed pin, the pin labels, frames round the hovered and the
-// selected pin and a cross-hair in the middle. Hovering shows the pin on the page,
-// clicking selects it there. In the page's learning mode the viewer looks for the
-// contact pad under the mouse instead and hands the pad's centre to the page.
+// selected pin and a cross-hair in the middle. A pin answers the mouse on its marker
+// and on its label: hovering shows the pin on the page, clicking selects it there.
+// In the page's learning mode the viewer looks for the contact pad under the mouse
+// instead and hands the pad's centre to the page.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "commons/xml/pinproperties.h"
 #include "qzstudio/dialogs/dpagedconfiguration/BoardPixelMap.h"
@@ -60,10 +63,19 @@ class GraphicalPinConfigurationViewer : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // A label as a paint drew it: its pin's id and the picture rectangle its block covers.
+  struct LabelBox {
+    int32_t pin = 0;
+    QRect box;
+  };
+
   void OnScroll(Qt::Orientation orientation, int action);
   void SetBars();
   QImage PaintImage();
   void PaintPins(QPainter& painter);
+  // The pin drawn at picture point p: the one whose marker box holds it, else the one
+  // whose label does (of overlapping labels the one drawn last, on top); none beside.
+  const PinPropertiesItem* PinAt(platform::Point p);
   void TrackHover(platform::Point p);
   void ClickLearning();
   void ClickPin(platform::Point p);
@@ -80,4 +92,6 @@ class GraphicalPinConfigurationViewer : public QAbstractScrollArea {
   SchemaTextBlockStyle labelStyle_;
   TextBlockDrawer drawer_;
   PadLearning pad_;
+  // The labels of the last paint, in drawing order.
+  std::vector<LabelBox> labels_;
 };
