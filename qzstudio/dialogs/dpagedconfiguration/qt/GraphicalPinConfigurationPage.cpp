@@ -229,8 +229,19 @@ int GraphicalPinConfigurationPage::ConfirmLeavePin() {
     asking_ = false;
     if (answer == platform::kAnswerCancel) return 0;
   }
-  TakeEditorIntoCopy();
   return 1;
+}
+
+bool GraphicalPinConfigurationPage::MoveToPin(const PinPropertiesItem& pin) {
+  if (!ConfirmLeavePin()) {
+    ReselectEditedPin();
+    return false;
+  }
+  SelectPinRow(pin.id, true);
+  viewer_->SetSelectedPin(static_cast<uint16_t>(pin.id));
+  ShowPin(&pin);
+  SetEditCopy(pin);
+  return true;
 }
 
 bool GraphicalPinConfigurationPage::SelectPinRow(int32_t id, bool focus) {
@@ -248,9 +259,9 @@ bool GraphicalPinConfigurationPage::SelectPinRow(int32_t id, bool focus) {
 
 void GraphicalPinConfigurationPage::ReselectEditedPin() { SelectPinRow(editCopy_.id, true); }
 
-void GraphicalPinConfigurationPage::SetEditCopy(const PinPropertiesItem* pin) {
-  editCopy_ = pin != nullptr ? *pin : PinPropertiesItem();
-  copyLoaded_ = pin != nullptr;
+void GraphicalPinConfigurationPage::SetEditCopy(const PinPropertiesItem& pin) {
+  editCopy_ = pin;
+  copyLoaded_ = true;
 }
 
 void GraphicalPinConfigurationPage::SetStatusText(const std::string& text) {
@@ -261,7 +272,7 @@ int GraphicalPinConfigurationPage::SelectPinById(int32_t id) {
   if (!editable_) return 1;
   const PinPropertiesItem* pin = pins_.GetPinById(id);
   if (pin == nullptr) return 0;
-  SetEditCopy(pin);
+  SetEditCopy(*pin);
   SelectPinRow(id, true);
   UpdateRow(*pin);
   ShowPin(pin);
@@ -284,15 +295,9 @@ intptr_t GraphicalPinConfigurationPage::OnListSelect() {
     ShowPin(nullptr);
     return 0;
   }
-  if (!ConfirmLeavePin()) {
-    ReselectEditedPin();
-    return kListClickHandled;
-  }
   const PinPropertiesItem* pin = pins_.GetPinById(list_->GetRowData(row));
   if (pin == nullptr) return 0;
-  viewer_->SetSelectedPin(static_cast<uint16_t>(pin->id));
-  ShowPin(pin);
-  SetEditCopy(pin);
+  if (!MoveToPin(*pin)) return kListClickHandled;
   if (pin->x != 0 && pin->y != 0) viewer_->CentreOn(pin->x, pin->y);
   return 0;
 }
@@ -368,7 +373,7 @@ void GraphicalPinConfigurationPage::Apply() {
     }
   }
   viewer_->viewport()->update();
-  SetEditCopy(pin);
+  SetEditCopy(*pin);
 }
 
 void GraphicalPinConfigurationPage::UpdateLearningControls() {

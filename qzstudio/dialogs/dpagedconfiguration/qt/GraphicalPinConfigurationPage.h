@@ -75,10 +75,12 @@ class GraphicalPinConfigurationPage : public ConfigurationPropertyPage, public P
   int GetLearningMode() const override { return learning_; }
   void SetLearnedPoint(int32_t x, int32_t y) override { learned_ = {x, y}; }
   void ShowPin(const PinPropertiesItem* pin) override;
-  int ConfirmLeavePin() override;
   bool SelectPinRow(int32_t id, bool focus) override;
-  void ReselectEditedPin() override;
-  void SetEditCopy(const PinPropertiesItem* pin) override;
+  // How every way of moving (a row clicked, an arrow key, a pin clicked in the
+  // picture) leaves the pin being edited. OK drops the edit: the row, the editor, the
+  // edit copy and the picture's frame go to the pin. Cancel selects the edited pin's
+  // row again and keeps the edit.
+  bool MoveToPin(const PinPropertiesItem& pin) override;
   void SetStatusText(const std::string& text) override;
 
   // The pin list's notifications. A posted one (an arrow key's) is handled once the
@@ -96,6 +98,12 @@ class GraphicalPinConfigurationPage : public ConfigurationPropertyPage, public P
 
  private:
   intptr_t OnListSelect();
+  // 1 when the pin being edited may be left (the user may be asked).
+  int ConfirmLeavePin();
+  // Selects and focuses the row of the pin being edited again.
+  void ReselectEditedPin();
+  // The edit copy becomes a copy of the pin (loaded).
+  void SetEditCopy(const PinPropertiesItem& pin);
   // A selection the list made without telling the page (a click beside a row's
   // text, a key other than the arrows) is handled as a told one.
   void FollowListSelection();

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/Format.h"
 #include "platform/qt/QtDeviceContext.h"
@@ -42,6 +43,15 @@ std::vector<uint32_t> PixelsOf(const QImage& picture) {
     }
   }
   return pixels;
+}
+
+// The rectangle a text block of that measured size covers drawn at the anchor, placed
+// as the drawer places it.
+QRect PlacedBlock(platform::Point anchor, platform::Size size, const SchemaTextBlockStyle& style) {
+  platform::Rect block;
+  platform::Rect line;
+  TextBlockDrawer::PlaceLine(&block, &line, anchor, size, 0, size.cy, style);
+  return {block.left, block.top, size.cx, size.cy};
 }
 
 }  // namespace
@@ -101,6 +111,11 @@ void GraphicalPinConfigurationViewer::CentreOn(int32_t x, int32_t y) {
   viewport()->update();
 }
 
+void GraphicalPinConfigurationViewer::SetSelectedPin(uint16_t id) {
+  selected_ = id;
+  viewport()->update();
+}
+
 void GraphicalPinConfigurationViewer::OnScroll(Qt::Orientation orientation, int action) {
   // The step goes from the bar's position and is kept whole, though the bar keeps
   // its own position inside its range.
@@ -140,6 +155,7 @@ QImage GraphicalPinConfigurationViewer::PaintImage() {
 }
 
 void GraphicalPinConfigurationViewer::PaintPins(QPainter& painter) {
+  labels_.clear();
   if (owner_ == nullptr) return;
   PinPropertiesList& pins = owner_->GetPins();
   platform::QtDeviceContext dc(painter);
@@ -166,8 +182,10 @@ void GraphicalPinConfigurationViewer::PaintPins(QPainter& painter) {
       labelStyle_.textColor = colours.text;
     }
     labelStyle_.placement = place.placement;
+    platform::Size size;
     drawer_.DrawTextBlock(dc, TextBlockDrawer::kRoundFrame, place.anchor, pin->tagName.GetSafeString(), kPinLabelFont,
-                          labelStyle_);
+                          labelStyle_, &size);
+    labels_.push_back({pin->id, PlacedBlock(place.anchor, size, labelStyle_).translated(-origin_.x, -origin_.y)});
   }
 }
 
@@ -191,10 +209,17 @@ void GraphicalPinConfigurationViewer::mouseMoveEvent(QMouseEvent* event) {
   viewport()->update();
 }
 
+const PinPropertiesItem* GraphicalPinConfigurationViewer::PinAt(platform::Point p) {
+  PinPropertiesList& pins = owner_->GetPins();
+  if (PinPropertiesItem* marked = pins.TrackPinAtPoint(nullptr, p.x, p.y)) return marked;
+  const auto label = std::find_if(labels_.rbegin(), labels_.rend(),
+                                  [p](const LabelBox& drawn) { return drawn.box.contains(p.x, p.y); });
+  return label != labels_.rend() ? pins.GetPinById(label->pin) : nullptr;
+}
+
 void GraphicalPinConfigurationViewer::TrackHover(platform::Point p) {
-  int32_t changed = 0;
   const uint16_t before = hovered_;
-  const PinPropertiesItem* pin = owner_->GetPins().TrackPinAtPoint(&changed, p.x, p.y);
+  const PinPropertiesItem* pin = PinAt(p);
   if (pin != nullptr) {
     if (pin->id == hovered_) return;
     owner_->SetStatusText(platform::Format("%s - %s", pin->pinName.GetSafeString(), pin->location.GetSafeString()));
@@ -229,20 +254,9 @@ void GraphicalPinConfigurationViewer::ClickLearning() {
 }
 
 void GraphicalPinConfigurationViewer::ClickPin(platform::Point p) {
-  if (!owner_->ConfirmLeavePin()) return owner_->ReselectEditedPin();
-  int32_t changed = 0;
-  const PinPropertiesItem* pin = owner_->GetPins().TrackPinAtPoint(&changed, p.x, p.y);
-  if (pin == nullptr) {
-    selected_ = 0;
-    viewport()->update();
-    owner_->SetEditCopy(nullptr);
-    return;
-  }
-  owner_->ShowPin(pin);
-  if (!owner_->SelectPinRow(pin->id, true)) return;
-  selected_ = static_cast<uint16_t>(pin->id);
-  viewport()->update();
-  owner_->SetEditCopy(pin);
+  // A click beside every marker and label chooses none: the pin being edited is not left.
+  const PinPropertiesItem* pin = PinAt(p);
+  if (pin != nullptr) owner_->MoveToPin(*pin);
 }
 
 void GraphicalPinConfigurationViewer::keyPressEvent(QKeyEvent* event) { event->ignore(); }

@@ -1,14 +1,17 @@
 // The scrollable picture of the controller board on the pin page: the picture, a
 // marker on every placed pin, the pin labels, frames round the hovered and the
-// selected pin and a cross-hair in the middle. Hovering shows the pin on the page,
-// clicking selects it there. In the page's learning mode the viewer looks for the
-// contact pad under the mouse instead and hands the pad's centre to the page.
+// selected pin and a cross-hair in the middle. A pin answers the mouse on its marker
+// and on its label: hovering shows the pin on the page, clicking selects it there.
+// In the page's learning mode the viewer looks for the contact pad under the mouse
+// instead and hands the pad's centre to the page.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "commons/xml/pinproperties.h"
 #include "qzstudio/dialogs/dpagedconfiguration/BoardPixelMap.h"
@@ -25,14 +28,11 @@ class PinViewerOwner {
   virtual void SetLearnedPoint(int32_t x, int32_t y) = 0;
   // Shows the pin in the editor (none: empties and disables it).
   virtual void ShowPin(const PinPropertiesItem* pin) = 0;
-  // 1 when the pin being edited may be left (the user may be asked).
-  virtual int ConfirmLeavePin() = 0;
   // Selects the list row of the pin, focused or not; false when the list has none.
   virtual bool SelectPinRow(int32_t id, bool focus) = 0;
-  // Selects and focuses the row of the pin being edited again.
-  virtual void ReselectEditedPin() = 0;
-  // The edit copy becomes a copy of the pin (loaded), or is cleared (not loaded).
-  virtual void SetEditCopy(const PinPropertiesItem* pin) = 0;
+  // The user chose the pin: the page moves to it as from its list, asking first when
+  // the pin being edited was changed; whether it moved.
+  virtual bool MoveToPin(const PinPropertiesItem& pin) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
 };
 
@@ -48,7 +48,8 @@ class GraphicalPinConfigurationViewer : public QAbstractScrollArea {
   void CentreOn(int32_t x, int32_t y);
 
   uint16_t SelectedPin() const { return selected_; }
-  void SetSelectedPin(uint16_t id) { selected_ = id; }
+  // Frames that pin as the selected one (0: none).
+  void SetSelectedPin(uint16_t id);
   uint16_t HoveredPin() const { return hovered_; }
   platform::Point Offset() const { return offset_; }
   // The window point of the picture's top-left pixel at the last paint.
@@ -62,10 +63,19 @@ class GraphicalPinConfigurationViewer : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // A label as a paint drew it: its pin's id and the picture rectangle its block covers.
+  struct LabelBox {
+    int32_t pin = 0;
+    QRect box;
+  };
+
   void OnScroll(Qt::Orientation orientation, int action);
   void SetBars();
   QImage PaintImage();
   void PaintPins(QPainter& painter);
+  // The pin drawn at picture point p: the one whose marker box holds it, else the one
+  // whose label does (of overlapping labels the one drawn last, on top); none beside.
+  const PinPropertiesItem* PinAt(platform::Point p);
   void TrackHover(platform::Point p);
   void ClickLearning();
   void ClickPin(platform::Point p);
@@ -82,4 +92,6 @@ class GraphicalPinConfigurationViewer : public QAbstractScrollArea {
   SchemaTextBlockStyle labelStyle_;
   TextBlockDrawer drawer_;
   PadLearning pad_;
+  // The labels of the last paint, in drawing order.
+  std::vector<LabelBox> labels_;
 };

@@ -3,8 +3,10 @@
 // and open on its pins: the board's picture with the pin labels, in learning mode
 // with the mouse on a pad; the pin the editor shows and Apply writes is the one the
 // user moved to, by a click on its row, the arrow keys in the list or a click on the
-// pin in the picture, and leaving a pin edited without Apply asks once, in one
-// message box answered with a click, whichever way the user moves.
+// pin's marker or label in the picture, and leaving a pin edited without Apply asks
+// once, in one message box answered with a click, whichever way the user moves: Cancel
+// keeps the row and the edit, OK drops the edit and shows the chosen pin. A click in
+// the picture beside every marker and label leaves nothing and asks nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include "qzstudio/dialogs/dpagedconfiguration/qt/VariableConfigGridControl.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/tests/PageControls.h"
 #include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/splashscreen/BitmapResources.h"
 
 namespace {
 
@@ -166,11 +169,22 @@ class PinPageWindowTest : public ::testing::Test {
     });
     return GetDialogTable().Run(kDialogProjectConfiguration, nullptr, request);
   }
-  // A click on the pin's marker in the board picture.
-  static void ClickPicture(GraphicalPinConfigurationPage& page, int32_t id) {
+  // What of a pin a click in the board picture lands on.
+  enum class PinSpot { kMarker, kLabel };
+  // A click on the pin's marker, or on its label: the label of a pin on the board's
+  // left ends 10 pixels left of the pin, and 6 pixels further in is on the label and
+  // beside the marker.
+  static void ClickPicture(GraphicalPinConfigurationPage& page, int32_t id, PinSpot spot = PinSpot::kMarker) {
     GraphicalPinConfigurationViewer& viewer = page.Viewer();
-    const PinPropertiesItem* pin = page.GetPinConfiguration().GetPinById(id);
-    const QPoint at(viewer.Origin().x + pin->x, viewer.Origin().y + pin->y);
+    PinPropertiesList& pins = page.GetPinConfiguration();
+    const PinPropertiesItem* pin = pins.GetPinById(id);
+    int32_t x = pin->x;
+    if (spot == PinSpot::kLabel) {
+      ASSERT_EQ(pin->tableLetter, 'L') << id;
+      x -= 16;
+      ASSERT_EQ(pins.TrackPinAtPoint(nullptr, x, pin->y), nullptr) << id;
+    }
+    const QPoint at(viewer.Origin().x + x, viewer.Origin().y + pin->y);
     ASSERT_TRUE(viewer.viewport()->rect().contains(at)) << id;
     ASSERT_TRUE(platform::testing::ClickControl(viewer.viewport(), at)) << id;
   }
@@ -230,6 +244,7 @@ TEST_F(PinPageWindowTest, TheEditorAndApplyFollowThePinTheUserMovesTo) {
          Press(sheet, Qt::Key_Down, 3);
        }},
       {"a click on it in the picture", [](auto&, auto& page) { ClickPicture(page, kIo3); }},
+      {"a click on its label in the picture", [](auto&, auto& page) { ClickPicture(page, kIo3, PinSpot::kLabel); }},
   };
   for (const auto& road : roads) {
     SCOPED_TRACE(road.road);
@@ -272,6 +287,7 @@ TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits
          Press(sheet, Qt::Key_Down);
        }},
       {"a click on it in the picture", [](auto&, auto& page) { ClickPicture(page, kIo2); }},
+      {"a click on its label in the picture", [](auto&, auto& page) { ClickPicture(page, kIo2, PinSpot::kLabel); }},
   };
   AnswerBoxesWithClicks();
   for (const auto& road : roads) {
@@ -293,10 +309,44 @@ TEST_F(PinPageWindowTest, LeavingAnEditedPinAsksOnceAndCancelKeepsItsRowAndEdits
       EXPECT_EQ(boxes.size(), 2u);
       EXPECT_EQ(mostOpen, 1);
       EXPECT_EQ(SelectedPin(page), kIo2);
+      EXPECT_EQ(page.Viewer().SelectedPin(), kIo2);
+      EXPECT_EQ(pagetest::Text(page, kIdPinName), "IO2");
       EXPECT_EQ(pagetest::Text(page, kIdPinReference), "IO2");
       EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo1), "IO1");  // not applied
+      // The dropped edit is gone: Apply writes the pin shown, as it was.
+      ASSERT_TRUE(platform::testing::ClickControl(page.GetControl(kIdPinApply)));
+      EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo1), "IO1");
+      EXPECT_EQ(pagetest::Tag(page.GetPinConfiguration(), kIo2), "IO2");
     });
   }
+}
+
+TEST_F(PinPageWindowTest, AClickInThePictureOnNoPinLeavesTheEditedPinWithoutAsking) {
+  AnswerBoxesWithClicks();
+  Run([&](DPagedConfiguration&, GraphicalPinConfigurationPage& page) {
+    TypeTag(page, "PUMP");
+    // On the board between its two rows of pins, level with the next pin: the picture
+    // shows the board itself there, no marker and no label.
+    GraphicalPinConfigurationViewer& viewer = page.Viewer();
+    const platform::Point board{100, page.GetPinConfiguration().GetPinById(kIo3)->y};
+    const QPoint at(viewer.Origin().x + board.x, viewer.Origin().y + board.y);
+    ASSERT_TRUE(viewer.viewport()->rect().contains(at));
+    ASSERT_EQ(viewer.viewport()->grab().toImage().pixel(at),
+              LoadBitmapResource(kBitmapPinBoard).convertToFormat(QImage::Format_RGB32).pixel(board.x, board.y));
+    ASSERT_TRUE(platform::testing::ClickControl(viewer.viewport(), at));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(SelectedPin(page), kIo1);
+    EXPECT_EQ(pagetest::Text(page, kIdPinName), "IO1");
+    EXPECT_EQ(pagetest::Text(page, kIdPinReference), "PUMP");
+    // The edit was kept, not dropped: leaving the pin still asks.
+    answer = platform::kAnswerCancel;
+    ClickPicture(page, kIo3);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(SelectedPin(page), kIo1);
+    EXPECT_EQ(pagetest::Text(page, kIdPinReference), "PUMP");
+  });
 }
 
 }  // namespace

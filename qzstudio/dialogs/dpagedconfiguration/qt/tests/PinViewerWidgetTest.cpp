@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "qzstudio/dialogs/dpagedconfiguration/qt/GraphicalPinConfigurationViewer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
@@ -24,20 +25,18 @@ class FakePage : public PinViewerOwner {
   int GetLearningMode() const override { return learning; }
   void SetLearnedPoint(int32_t x, int32_t y) override { learned = {x, y}; }
   void ShowPin(const PinPropertiesItem* pin) override { shown = pin != nullptr ? pin->id : 0; }
-  int ConfirmLeavePin() override { return mayLeave; }
-  bool SelectPinRow(int32_t id, bool) override { return (rowSelected = id) != 0; }
-  void ReselectEditedPin() override { reselected = true; }
-  void SetEditCopy(const PinPropertiesItem* pin) override { editCopy = pin != nullptr ? pin->id : 0; }
+  bool SelectPinRow(int32_t id, bool) override { return id != 0; }
+  bool MoveToPin(const PinPropertiesItem& pin) override {
+    movedTo.push_back(pin.id);
+    return true;
+  }
   void SetStatusText(const std::string& text) override { status = text; }
 
   PinPropertiesList pins;
   int learning = 0;
-  int mayLeave = 1;
   platform::Point learned{-1, -1};
   int32_t shown = -1;
-  int32_t rowSelected = -1;
-  int32_t editCopy = -1;
-  bool reselected = false;
+  std::vector<int32_t> movedTo;
   std::string status;
 };
 
@@ -184,21 +183,42 @@ TEST_F(PinViewerWidgetTest, MarkersFramesAndLabels) {
   EXPECT_EQ(page.status, "");
 }
 
-TEST_F(PinViewerWidgetTest, ClickingSelectsAPinOrKeepsTheEditedOne) {
+TEST_F(PinViewerWidgetTest, TheMouseFindsAPinOnItsMarkerOrItsLabelAndNoneBeside) {
+  // MOTOR's label ends 10 left of its pin, PUMP's long one runs left from 190 over
+  // MOTOR's marker and the end of MOTOR's label, drawn after them.
   AddPin(7, 100, 60, PINDIR_OUTPUT, 'L', "MOTOR");
+  AddPin(8, 200, 66, PINDIR_INPUT, 'L', "PUMP ON THE LEFT SIDE");
+  const struct {
+    const char* spot;
+    platform::Point at;
+    int32_t pin;  // 0: none
+  } spots[] = {
+      {"MOTOR's marker", {101, 61}, 7},
+      {"MOTOR's marker under PUMP's label", {101, 64}, 7},
+      {"MOTOR's label", {62, 57}, 7},
+      {"MOTOR's label under PUMP's", {86, 63}, 8},
+      {"PUMP's label", {150, 66}, 8},
+      {"PUMP's marker", {199, 66}, 8},
+      {"between MOTOR's label and marker", {92, 58}, 0},
+      {"just outside PUMP's box", {206, 66}, 0},
+      {"far from both", {30, 200}, 0},
+  };
   Grab();
-  Click(WindowPoint(101, 61));
-  EXPECT_EQ(viewer.SelectedPin(), 7);
-  EXPECT_EQ(page.shown, 7);
-  EXPECT_EQ(page.rowSelected, 7);
-  EXPECT_EQ(page.editCopy, 7);
-  Click(WindowPoint(30, 200));
-  EXPECT_EQ(viewer.SelectedPin(), 0);
-  EXPECT_EQ(page.editCopy, 0);
-  page.mayLeave = 0;
-  Click(WindowPoint(101, 61));
-  EXPECT_EQ(viewer.SelectedPin(), 0);
-  EXPECT_TRUE(page.reselected);
+  for (const auto& spot : spots) {
+    SCOPED_TRACE(spot.spot);
+    Move(WindowPoint(spot.at.x, spot.at.y));
+    EXPECT_EQ(viewer.HoveredPin(), spot.pin);
+    EXPECT_EQ(page.status, spot.pin != 0 ? "PIN - P1-1" : "");
+    page.movedTo.clear();
+    Click(WindowPoint(spot.at.x, spot.at.y));
+    EXPECT_EQ(page.movedTo, spot.pin != 0 ? std::vector<int32_t>{spot.pin} : std::vector<int32_t>{});
+  }
+  EXPECT_EQ(page.shown, -1);
+  // The hovered pin is framed in white round its marker, found on its label too.
+  Move(WindowPoint(62, 57));
+  const QImage image = Grab();
+  EXPECT_TRUE(image.pixel(WindowPoint(100, 60 - 8)) == qRgb(255, 255, 255) ||
+              image.pixel(WindowPoint(100, 60 - 7)) == qRgb(255, 255, 255));
 }
 
 TEST_F(PinViewerWidgetTest, LearningClickSelectsThePlacedPinOnThePad) {
