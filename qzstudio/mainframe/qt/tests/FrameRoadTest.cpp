@@ -711,7 +711,9 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
 // downloads the mended program, which runs on until F8 stops it.
 TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogAndToldInPlainWords) {
   ASSERT_TRUE(initialised_);
-  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  // Its watchdog cuts a cycle off after a tenth of the controller's count of
+  // instructions: soon, however slowly a busy machine emulates them.
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0", "--max-instructions", "2000000"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("scaling"), nullptr);
   WorkspaceItem* scriptItem = GetWorkspaceManager().GetItemByType(WSITEM_SCRIPT);
