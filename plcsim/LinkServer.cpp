@@ -217,7 +217,7 @@ void LinkServer::RunProgram() {
     board.lock();
     return GoesOn(run);
   });
-  const RunReport report = sim_.Run(UINT32_MAX, Simulator::kCycleWatchdog);
+  const RunReport report = sim_.Run(UINT32_MAX, options_.cycleWatchdog);
   sim_.Core().SetSlices(0, nullptr);
   bios.OnCycleEnd(nullptr);
   if (report.outcome == RunReport::Runaway)

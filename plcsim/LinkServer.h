@@ -5,9 +5,9 @@
 // rate (CyclePacer) with the system tick on the steady clock (SystemTick), so the
 // program keeps the wall clock's time; the link is served between cycles and between
 // the slices of a long cycle, and the board holds still for WithDevice there only. A
-// cycle that runs past the cycle watchdog (Simulator::kCycleWatchdog) is cut off: the
-// board stops, its status telling why. Otherwise the server thread serves the link
-// alone.
+// cycle that runs past the cycle watchdog's count of instructions
+// (LinkServerOptions::cycleWatchdog) is cut off: the board stops, its status telling
+// why. Otherwise the server thread serves the link alone.
 //
 // Faults can be injected per direction with a seed: a lost datagram or write,
 // a single flipped bit, a delay; the pty's output can be paced at a line rate.
@@ -26,12 +26,11 @@
 #include "platform/UdpSocket.h"
 #include "plcsim/CyclePacer.h"
 #include "plcsim/LinkDevice.h"
+#include "plcsim/Simulator.h"
 #include "plcsim/SystemTick.h"
 #include "plcsim/TextCommandParser.h"
 
 namespace plcsim {
-
-class Simulator;
 
 struct LinkFaults {
   double loss = 0;     // chance that a datagram or a write is lost
@@ -51,6 +50,10 @@ struct LinkServerOptions {
   LinkFaults fromBoard;
   uint32_t seed = 1;
   uint32_t paceBaud = 0;  // pty only: 0 at once, else 10 bits per byte at this rate, both ways
+  // The instructions a cycle may run before the watchdog cuts it off. Tests give a
+  // smaller count (plcsim_link --max-instructions), so that a cycle that never ends is
+  // cut off soon however slowly the build emulates.
+  uint64_t cycleWatchdog = Simulator::kCycleWatchdog;
 };
 
 class LinkServer {

@@ -578,22 +578,35 @@ TEST_F(PacedRunTest, EachRunAndEachDownloadMeasuresTheRatesOfItsOwnCycles) {
   ASSERT_NO_FATAL_FAILURE(runTwoSeconds("run after Stop and Run"));
 }
 
-// The server running programs that the tests download through its UDP link.
+// The server running programs that the tests download through its UDP link. Its
+// watchdog cuts a cycle off after a tenth of the controller's count of instructions,
+// still some slices of a long cycle, between which the link is answered.
 class WatchdogTest : public ::testing::Test {
  protected:
   using State = std::pair<char, uint8_t>;  // the status reply's run state and cause of a stop
+  static LinkServerOptions Options() {
+    LinkServerOptions options;
+    options.cycleWatchdog = Simulator::kCycleWatchdog / 10;
+    return options;
+  }
 
   void SetUp() override {
     ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
     server.Start();
     client.emplace(server.UdpPort());
   }
-  // Whether the status tells, within a generous deadline, that the program stopped
-  // for `cause`.
+  // Whether the status tells that the program stopped for `cause`. The wait lasts as
+  // long as the program's loop count moves on, however slowly the build emulates, and
+  // ends once the count has stood still for a generous while.
   bool StoppedFor(uint8_t cause) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    constexpr auto kStill = std::chrono::seconds(30);
+    int loops = -1;
+    auto deadline = std::chrono::steady_clock::now() + kStill;
     while (std::chrono::steady_clock::now() < deadline) {
       if (client->Status() == State{'S', cause}) return true;
+      const int now = client->Word(testprograms::kLoopsWord);
+      if (now != loops) deadline = std::chrono::steady_clock::now() + kStill;
+      loops = now;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -603,7 +616,7 @@ class WatchdogTest : public ::testing::Test {
   }
 
   Simulator sim;
-  LinkServer server{sim};
+  LinkServer server{sim, Options()};
   std::optional<testlink::LinkClient> client;
 };
 

@@ -3,12 +3,16 @@
 // named with the reason and exits with 1, --help explains every option, a link
 // program tied to its parent ends when the parent goes, and a program whose cycle
 // never ends is stopped by the watchdog (plcsim) and holds out neither the link nor
-// the end of plcsim_link.
+// the end of plcsim_link, whose watchdog takes the count of instructions it is given.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ChildProcess.h"
@@ -50,6 +54,7 @@ TEST(ToolCommandLineTest, EveryRefusalNamesTheOptionAndWhy) {
       {PLCSIM_LINK, {"--pty", "--pace"}, 2, "--pace needs BAUD"},
       {PLCSIM_LINK, {"--pty", "--end-with-parent", "0"}, 2, "--end-with-parent 0: give the process id"},
       {PLCSIM_LINK, {"--pty", "--end-with-parent"}, 2, "--end-with-parent needs PID"},
+      {PLCSIM_LINK, {"--pty", "--max-instructions", "0"}, 2, "--max-instructions 0: give a number of instructions"},
       {PLCSIM_LINK, {}, 2, "give one of --udp, --gateway and --pty"},
       {PLCSIM_LINK, {"--udp", "127.0.0.1:0", "extra"}, 2, "unknown option extra"},
       {PLCSIM_LINK, {"--udp", "192.0.2.1:0"}, 1, "cannot serve udp on 192.0.2.1:0: "},
@@ -82,7 +87,7 @@ TEST(ToolCommandLineTest, HelpExplainsEveryOption) {
   } programs[] = {
       {PLCSIM_LINK,
        {"--udp ADDRESS:PORT", "--gateway ADDRESS:PORT:PARAMETER_PORT", "--pty", "--loss P", "--corrupt P",
-        "--delay P:MS", "--seed N", "--pace BAUD", "--end-with-parent PID", "--help"}},
+        "--delay P:MS", "--seed N", "--pace BAUD", "--end-with-parent PID", "--max-instructions N", "--help"}},
       {PLCSIM,
        {"--cycles N", "--ticks-per-cycle N", "--set WORD[.BIT]=VALUE[@CYCLE]", "--words FIRST[-LAST]", "--each-cycle",
         "--trace", "--max-instructions N", "--help"}},
@@ -173,14 +178,16 @@ TEST(ToolCommandLineTest, PlcsimTellsThatTheWatchdogStoppedACycleThatNeverEnds) 
 
 // A link program started by a shell that it is tied to (--end-with-parent), the
 // shell then waiting in its place: the link program's id and port, as they print
-// them. Ended with the shell's process group.
+// them. Ended with the shell's process group. `more` are options more for it.
 class TiedLinkProgram {
  public:
-  TiedLinkProgram() {
+  explicit TiedLinkProgram(const std::vector<std::string>& more = {}) {
     shell_.OpenPipe();
     platform::SpawnOptions options;
-    options.argv = {"/bin/sh", "-c", "\"$0\" --udp 127.0.0.1:0 --end-with-parent $$ & echo \"pid $!\"; exec sleep 600",
+    options.argv = {"/bin/sh", "-c",
+                    "\"$0\" --udp 127.0.0.1:0 --end-with-parent $$ \"$@\" & echo \"pid $!\"; exec sleep 600",
                     PLCSIM_LINK};
+    options.argv.insert(options.argv.end(), more.begin(), more.end());
     options.captureOutput = true;
     if (shell_.Start(options) != 0) return;
     for (std::string line; (id_ <= 0 || port_ == 0) && ReadLine(line);) {
@@ -241,6 +248,38 @@ TEST(ToolCommandLineTest, ACycleThatNeverEndsHoldsOutNeitherTheLinkNorTheLinkPro
     ASSERT_EQ(client.RunStop('R'), 'R') << e.ending;
     ::kill(e.parentEnds ? link.ParentId() : link.Id(), e.parentEnds ? SIGKILL : SIGTERM);
     EXPECT_TRUE(qztest::WaitProcessGone(link.Id(), std::chrono::seconds(5))) << e.ending;
+  }
+}
+
+// The link program's watchdog cuts a cycle off at the count of instructions
+// --max-instructions gives it: a cycle of some 7,000 instructions runs on under the
+// controller's count and is cut off under 5,000, the status telling why.
+TEST(ToolCommandLineTest, TheLinkProgramsWatchdogCutsACycleOffAtTheCountItIsGiven) {
+  using State = std::pair<char, uint8_t>;
+  const struct {
+    std::vector<std::string> options;
+    State status;
+  } cases[] = {
+      {{}, {'R', frames::kStopNoCause}},
+      {{"--max-instructions", "5000"}, {'S', frames::kStopWatchdog}},
+  };
+  const plcsim::Bytes program = plcsim::testlink::LinkImage(plcsim::testprograms::BusyCycle(1000));
+  for (const auto& c : cases) {
+    const std::string label = ::testing::PrintToString(c.options);
+    TiedLinkProgram link(c.options);
+    ASSERT_NE(link.Port(), 0) << label;
+    plcsim::testlink::LinkClient client(link.Port());
+    ASSERT_TRUE(client.Download(program)) << label;
+    ASSERT_EQ(client.RunStop('R'), 'R') << label;
+    // Until it has run ten cycles or stopped (it has run none then).
+    const auto ranTen = [&client] {
+      const std::optional<plcsim::testlink::CycleFigures> figures = client.Statistics();
+      return figures && figures->cycles >= 10;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client.Status().first == 'R' && !ranTen() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(client.Status(), c.status) << label;
   }
 }
 

@@ -1,10 +1,20 @@
 #include "plcsim/tools/ToolOptions.h"
 
+#include "plcsim/Simulator.h"
+
 namespace plcsim::tools {
 
 bool ParseChance(std::string_view text, double& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 1;
+}
+
+ToolOption CycleWatchdogOption(uint64_t& limit) {
+  static const std::string kHelp = "the cycle watchdog: stops a cycle that runs more than N instructions (from 1;\n" +
+                                   std::to_string(Simulator::kCycleWatchdog) + " when not given)";
+  return {"--max-instructions", "N", kHelp.c_str(), [&limit](std::string_view text) {
+            return ParseNumber(text, limit) && limit > 0 ? std::string() : "give a number of instructions from 1";
+          }};
 }
 
 std::string ToolCommandLine::Parse(int argc, char** argv, bool& help) const {

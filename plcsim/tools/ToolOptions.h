@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -59,5 +60,9 @@ bool ParseValue(std::string_view text, T& value) {
 
 // A chance from 0 to 1 ("0.25", "1").
 bool ParseChance(std::string_view text, double& value);
+
+// --max-instructions N, the cycle watchdog's count of instructions (from 1) into
+// `limit`, which keeps Simulator::kCycleWatchdog when it is not given.
+ToolOption CycleWatchdogOption(uint64_t& limit);
 
 }  // namespace plcsim::tools

@@ -84,19 +84,17 @@ plcsim::tools::ToolCommandLine CommandLine(Settings& s) {
       return ParseChance(text, field) ? std::string() : "give a chance from 0 to 1, such as 0.05";
     };
   };
-  static const std::string kAbout =
+  static const char* const kAbout =
       "Runs the simulated controller and answers the controller link until it is stopped (Ctrl+C).\n"
       "A program it runs starts a cycle every 10 ms, and its system tick (50 ms) and clock follow the\n"
-      "wall clock, so its timers take their set time. A cycle that runs past " +
-      std::to_string(plcsim::Simulator::kCycleWatchdog) +
-      " instructions is cut\n"
-      "off by the cycle watchdog: the program stops, and the status tells why. Its first line names the\n"
-      "endpoint to connect to: \"udp: ADDRESS:PORT\", \"gateway: ADDRESS:PORT:PARAMETER_PORT\" or\n"
-      "\"pty: PATH\". Exit code 0 when stopped, 1 when the endpoint cannot be opened, 2 for a bad command\n"
-      "line.";
+      "wall clock, so its timers take their set time. A cycle that runs past the cycle watchdog's count\n"
+      "of instructions (--max-instructions) is cut off: the program stops, and the status tells why.\n"
+      "Its first line names the endpoint to connect to: \"udp: ADDRESS:PORT\",\n"
+      "\"gateway: ADDRESS:PORT:PARAMETER_PORT\" or \"pty: PATH\". Exit code 0 when stopped, 1 when the\n"
+      "endpoint cannot be opened, 2 for a bad command line.";
   return {"plcsim_link",
           "(--udp ADDRESS:PORT | --gateway ADDRESS:PORT:PARAMETER_PORT | --pty) [OPTION]...",
-          kAbout.c_str(),
+          kAbout,
           {{"--udp", "ADDRESS:PORT",
             "serves the frame link on that IPv4 address and UDP port (0 takes a free one);\n"
             "the IDE reaches it with the address and port of Project > Port..., LAN page",
@@ -129,7 +127,8 @@ plcsim::tools::ToolCommandLine CommandLine(Settings& s) {
             [&s](std::string_view text) {
               return ParseNumber(text, s.parent) && s.parent > 0 ? std::string()
                                                                  : "give the process id of the program that starts it";
-            }}},
+            }},
+           plcsim::tools::CycleWatchdogOption(s.options.cycleWatchdog)},
           nullptr,
           [&s] { return s.endpoint.kind.empty() ? "give one of --udp, --gateway and --pty" : std::string(); }};
 }

@@ -98,9 +98,6 @@ std::function<std::string(std::string_view)> Flag(bool& field) {
 
 plcsim::tools::ToolCommandLine CommandLine(Options& o) {
   static const std::string kWords = std::to_string(plcsim::FirmwareLayout::kWordTableWords - 1);
-  static const std::string kWatchdog =
-      "the cycle watchdog: stops a cycle that runs more than N instructions (from 1;\n" +
-      std::to_string(plcsim::Simulator::kCycleWatchdog) + " when not given)";
   static const std::string kWordRange = "give FIRST or FIRST-LAST, words from 0 to " + kWords + ", such as 20-23";
   static const std::string kInputForm = "give WORD=VALUE or WORD.BIT=VALUE, optionally @CYCLE: a word from 0 to " +
                                         kWords +
@@ -129,8 +126,7 @@ plcsim::tools::ToolCommandLine CommandLine(Options& o) {
             [&o](std::string_view text) { return ParseWords(text, o) ? std::string() : kWordRange; }},
            {"--each-cycle", nullptr, "prints the --words range after every cycle instead", Flag(o.eachCycle)},
            {"--trace", nullptr, "prints the last firmware calls the call log keeps", Flag(o.trace)},
-           {"--max-instructions", "N", kWatchdog.c_str(),
-            Number(o.maxInstructions, "give a number of instructions from 1")}},
+           plcsim::tools::CycleWatchdogOption(o.maxInstructions)},
           [&o](std::string_view word) {
             if (!o.image.empty()) return std::string("only one image runs at a time");
             o.image = word;

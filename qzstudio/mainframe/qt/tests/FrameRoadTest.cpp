@@ -735,7 +735,9 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
 // downloads the mended program, which runs on until F8 stops it.
 TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogAndToldInPlainWords) {
   ASSERT_TRUE(initialised_);
-  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  // Its watchdog cuts a cycle off after a tenth of the controller's count of
+  // instructions: soon, however slowly a busy machine emulates them.
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0", "--max-instructions", "2000000"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("scaling"), nullptr);
   WorkspaceItem* scriptItem = GetWorkspaceManager().GetItemByType(WSITEM_SCRIPT);
@@ -1483,13 +1485,15 @@ TEST_F(FrameWatchesTest, OpeningAWorkspaceShowsItsWatchesAlone) {
 }
 
 // The blinker runs with its enabling input forced on from the debug bar, its timer and
-// its coil watched from their menus. For five seconds the timer's row reads T#...MS
-// as the label under the block does, and the coil's row turns with the lamp the
-// screen shows: both show one poll's reading. A row that showed another reading
-// than the sheet would stay apart from it for a whole poll (100 ms) at most of the
-// timer's readings; one that shows the same reading may still be drawn after the
-// sheet's packet came by as long as the event loop is held, which on a loaded
-// machine passes half a poll now and then.
+// its coil watched from their menus. For five seconds, and on until the rows have shown
+// three of the timer's values and both of the coil's states, the timer's row reads
+// T#...MS as the label under the block does, and the coil's row turns with the lamp
+// the screen shows: both show one poll's reading. Each comparison holds the
+// live-control thread before it stores its next packet (the animation's entries
+// locked) and lets the event loop take every value and paint sent for the packet the
+// sheet shows, so that a row drawn late on a busy machine is not taken for one that
+// shows another reading; one where a packet came in all the same is left out. A row
+// that showed the sheet's readings otherwise would be apart at most of them.
 TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp) {
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
@@ -1528,35 +1532,37 @@ TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp)
   };
   const QRegularExpression duration("^T#[0-9]+MS$");
   std::set<std::string> times, states;
-  std::vector<std::string> apart;  // the readings that stayed apart longer than half a poll
+  std::vector<std::string> apart;  // the comparisons where the rows showed another reading
   int readings = 0;                // the timer's labels the sheet has shown
   std::string last;
   QElapsedTimer clock;
   clock.start();
-  qint64 since = -1;
-  while (clock.elapsed() < 5000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  const int32_t firstPoll = GetPLCStatus().polls.load();
+  while (clock.elapsed() < 5000 || times.size() < 3 || states.size() < 2) {
+    // A poll more between two comparisons, so that the live-control thread goes on; a
+    // second of the timer takes some ten polls, 300 only a hang.
+    const int32_t polls = GetPLCStatus().polls.load();
+    ASSERT_LT(polls - firstPoll, 300) << "the timer ran and the coil blinked: " << ::testing::PrintToString(times)
+                                      << " " << ::testing::PrintToString(states);
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().polls.load() > polls; }));
+    const auto held = GetWatchInfoManager().GetAnimationManager().LockEntries();
+    QApplication::processEvents();
+    const std::string before = label();
+    QApplication::processEvents();  // what was sent for the sheet's packet, all of it
     const std::vector<std::string> rows = WatchColumn(1);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(duration.match(QString::fromStdString(rows[0])).hasMatch()) << rows[0];
     times.insert(rows[0]);
     states.insert(rows[1]);
     const std::string shown = label();
+    if (shown != before) continue;  // stored as the hold began: its values are on their way
     if (shown != last) ++readings;
     last = shown;
     const std::optional<std::string> lit = lamp();
-    const bool together = rows[0] == shown && (!lit || *lit == rows[1]);
-    if (together) {
-      since = -1;
-    } else if (since < 0) {
-      since = clock.elapsed();
-    } else if (clock.elapsed() - since > 50) {
+    if (rows[0] != shown || (lit && *lit != rows[1]))
       apart.push_back(rows[0] + " " + rows[1] + " | " + shown + " " + lit.value_or("?"));
-      since = -1;
-    }
   }
   EXPECT_LE(apart.size() * 4, static_cast<std::size_t>(readings)) << ::testing::PrintToString(apart);
-  EXPECT_GE(times.size(), 3u) << "the timer ran";
   EXPECT_EQ(states, (std::set<std::string>{"FALSE", "TRUE"})) << "the coil blinked";
   StopAndDisconnect();
   controller.Kill();

@@ -69,6 +69,10 @@ TEST(DomoticRoad, SetsThePlcClockAndWritesAWeeklyTimerReadBackEqual) {
     sheet.SetActivePage(1);
     Page_DomoticFunctions_PCTim& timers = sheet.TimerTab();
     ASSERT_TRUE(PumpUntil([&] { return timers.GetControl(Page_DomoticFunctions_PCTim::kIdSend)->isEnabled(); }));
+    // Its polls stop, so that the requests still open are those of the send and the
+    // reload alone: the live-control thread serves one request a pass, and on a busy
+    // machine the polls alone keep it from ever running out of requests.
+    timers.ClosePageData();
     timers.Tree()->setCurrentItem(timers.Tree()->topLevelItem(0)->child(1)->child(0));
     auto* days = Control<QComboBox>(timers, Page_DomoticFunctions_PCTim::kIdDay);
     days->setCurrentIndex(1);
