@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -348,12 +349,15 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     bool opened = false;
     QTimer dialogWatch;
     QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+      QPointer<PropertyDialogWindow> dialog;
       for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<PropertyDialogWindow*>(window);
-        if (opened || dialog == nullptr || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog)) continue;
-        opened = true;
-        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        if (auto* shown = qobject_cast<PropertyDialogWindow*>(window); shown != nullptr && shown->isVisible())
+          dialog = shown;
       }
+      if (opened || dialog == nullptr) return;
+      opened = true;  // before the wait, whose events may call this again
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+      if (dialog != nullptr) QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
     });
     dialogWatch.start(50);
     DoubleClick(view.viewport(), at);
