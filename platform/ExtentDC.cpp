@@ -18,6 +18,13 @@ double Angle(double dx, double dy) {
   return angle < 0 ? angle + 2 * std::numbers::pi : angle;
 }
 
+// The centre of the ellipse in a box whose right and bottom edges lie outside it.
+double CentreX(const Rect& box) { return (box.left + box.right - 1) / 2.0; }
+double CentreY(const Rect& box) { return (box.top + box.bottom - 1) / 2.0; }
+Point Centre(const Rect& box) {
+  return Point{static_cast<int32_t>(std::lround(CentreX(box))), static_cast<int32_t>(std::lround(CentreY(box)))};
+}
+
 }  // namespace
 
 void ExtentDC::Take(Point p) {
@@ -41,7 +48,7 @@ void ExtentDC::TakeArea(const Rect& rect) {
 // The points of the arc that reach furthest: its two ends, where the rays meet the
 // ellipse, and each end of an axis that lies within its sweep.
 void ExtentDC::TakeArc(const Rect& box, Point start, Point end) {
-  const double cx = (box.left + box.right - 1) / 2.0, cy = (box.top + box.bottom - 1) / 2.0;
+  const double cx = CentreX(box), cy = CentreY(box);
   const double rx = std::abs(box.right - box.left - 1) / 2.0, ry = std::abs(box.bottom - box.top - 1) / 2.0;
   const double sx = start.x - cx, sy = start.y - cy, ex = end.x - cx, ey = end.y - cy;
   const auto onEllipse = [&](double dx, double dy) {
@@ -56,11 +63,11 @@ void ExtentDC::TakeArc(const Rect& box, Point start, Point end) {
     onEllipse(sx, sy);
     onEllipse(ex, ey);
   }
-  const int32_t middleX = static_cast<int32_t>(std::lround(cx)), middleY = static_cast<int32_t>(std::lround(cy));
-  const Point axisEnds[] = {{std::max(box.left, box.right) - 1, middleY},
-                            {middleX, std::min(box.top, box.bottom)},
-                            {std::min(box.left, box.right), middleY},
-                            {middleX, std::max(box.top, box.bottom) - 1}};
+  const Point middle = Centre(box);
+  const Point axisEnds[] = {{std::max(box.left, box.right) - 1, middle.y},
+                            {middle.x, std::min(box.top, box.bottom)},
+                            {std::min(box.left, box.right), middle.y},
+                            {middle.x, std::max(box.top, box.bottom) - 1}};
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double along = std::fmod(quarter * std::numbers::pi / 2 - from + 2 * std::numbers::pi, 2 * std::numbers::pi);
     if (whole || along <= sweep) Take(axisEnds[quarter]);
@@ -93,7 +100,7 @@ void ExtentDC::Arc(const Rect& box, Point start, Point end) { TakeArc(box, start
 
 void ExtentDC::Pie(const Rect& box, Point start, Point end) {
   TakeArc(box, start, end);
-  Take(Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+  Take(Centre(box));
 }
 
 void ExtentDC::TextOut(Point at, std::string_view text) {

@@ -42,14 +42,16 @@ bool SchemaComponent::GetExtent(platform::Rect& rect, platform::Size* size) cons
 }
 
 platform::Rect SchemaComponent::GetDrawnArea() const {
-  platform::Rect picks;
-  GetPicksExtent(picks, nullptr);
   SymbolV200* symbol = data_ ? data_->GetSymbol() : nullptr;
   if (symbol != measured_.symbol) {
     LibraryV200* library = data_->GetLibrary();
     measured_ = MeasuredDrawing{symbol, library ? library->DrawnExtent(symbol) : std::nullopt};
   }
-  if (!measured_.extent) return picks;
+  if (!measured_.extent) {
+    platform::Rect picks;
+    GetPicksExtent(picks, nullptr);
+    return picks;
+  }
   const platform::Rect& drawn = *measured_.extent;
   const platform::Point origin = PickPoint(0);
   return platform::Rect{origin.x + drawn.left, origin.y + drawn.top, origin.x + drawn.right, origin.y + drawn.bottom};
