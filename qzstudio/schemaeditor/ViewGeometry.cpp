@@ -275,8 +275,7 @@ float ViewGeometry::ClampZoom(float zoom) const {
 void ViewGeometry::SetZoom(float zoom) {
   layout_ = kZoomLayout;
   zoom_ = zoom;
-  centre_ = Point{};
-  CenterOnPoint(centre_, true);
+  CenterOnPoint(Point{}, true);
 }
 
 void ViewGeometry::ZoomInKeepCentre() {
@@ -305,15 +304,14 @@ void ViewGeometry::ZoomToRect(const Rect& sheetRect) {
     zoom_ = std::min(Ratio(u.Width(), r.Width()), Ratio(u.Height(), r.Height()));
   }
   zoom_ = ClampZoom(zoom_);
-  centre_ = c;
-  CenterOnPoint(centre_, true);
+  CenterOnPoint(c, true);
 }
 
 void ViewGeometry::ZoomOutAtPoint(Point device) {
-  centre_ = ClampToSheet(DeviceToSheet(device));
+  const Point centre = ClampToSheet(DeviceToSheet(device));
   zoom_ = ClampZoom(zoom_ / zoomStep_);
   layout_ = kZoomLayout;
-  CenterOnPoint(centre_, true);
+  CenterOnPoint(centre, true);
 }
 
 void ViewGeometry::FitToWindow() {
@@ -321,11 +319,11 @@ void ViewGeometry::FitToWindow() {
   zoom_ = 1.0f;
   RecomputeExtents();
   const int32_t o = GetOriginOffset();
-  centre_ = Point{width_ / 2 - o, height_ / 2 - o};
-  CenterOnPoint(centre_, true);
+  CenterOnPoint(Point{width_ / 2 - o, height_ / 2 - o}, true);
 }
 
 void ViewGeometry::CenterOnPoint(Point sheet, bool updateBars) {
+  centre_ = sheet;
   RecomputeExtents();
   PrepareMapping(true);
   if (updateBars) UpdateScrollRanges();
@@ -341,10 +339,14 @@ void ViewGeometry::CenterOnPoint(Point sheet, bool updateBars) {
   if (updateBars) ApplyScrollBars();
 }
 
-void ViewGeometry::CenterOnDevicePoint(Point device) {
-  centre_ = ClampToSheet(DeviceToSheet(device));
-  CenterOnPoint(centre_, true);
+// The inverse of the centring: position = centre + O - half the logical client.
+void ViewGeometry::KeepScrolledCentre() {
+  const Rect c = DeviceRectToLogical(GetViewClientRect());
+  const int32_t o = GetOriginOffset();
+  centre_ = Point{scroll_[0].position - o + c.Width() / 2, scroll_[1].position - o + c.Height() / 2};
 }
+
+void ViewGeometry::CenterOnDevicePoint(Point device) { CenterOnPoint(ClampToSheet(DeviceToSheet(device)), true); }
 
 void ViewGeometry::UpdateScrollRanges() {
   if (layout_ == kFitLayout) {
@@ -414,6 +416,7 @@ void ViewGeometry::ScrollToOrigin() {
     s.position = -4;
     if (s.position + s.range.page > s.range.max) s.position = s.range.max - s.range.page;
   }
+  KeepScrolledCentre();
   ApplyScrollBars();
 }
 
@@ -429,6 +432,7 @@ std::optional<Rect> ViewGeometry::ScrollTo(ScrollAxis axis, int32_t position) {
   const int32_t d = target - stored;
   if (d == 0) return std::nullopt;
   stored = target;
+  KeepScrolledCentre();
   const Rect client = GetViewClientRect();
   if (axis == ScrollAxis::kHorizontal) {
     return d <= 0 ? Rect{client.left, client.top, client.left + 1 - d, client.bottom}
@@ -463,6 +467,7 @@ ScrollEffect ViewGeometry::Scroll(ScrollAxis axis, ScrollCode code, int32_t trac
       const bool back = code == ScrollCode::kLineUp || code == ScrollCode::kPageUp;
       const int32_t step = line ? GetLineStep(axis) : s.range.page;
       s.position = ClampScrollPos(axis, s.position + (back ? -step : step));
+      KeepScrolledCentre();
       ApplyScrollBars();
       return ScrollEffect{true, false};
     }
@@ -470,6 +475,7 @@ ScrollEffect ViewGeometry::Scroll(ScrollAxis axis, ScrollCode code, int32_t trac
     case ScrollCode::kThumbTrack:
       s.position = ClampScrollPos(axis, trackPosition);
       trackPosition_[Index(axis)] = trackPosition;
+      KeepScrolledCentre();
       return ScrollEffect{true, false};
     case ScrollCode::kEndScroll: return ScrollEffect{false, true};
     case ScrollCode::kTop:

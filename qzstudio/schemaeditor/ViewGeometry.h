@@ -158,10 +158,13 @@ class ViewGeometry {
   void FitToWindow();
 
   // --- Centring and scrolling.
+  // The sheet point in the middle of the client area, which zooming in and out and
+  // resizing keep there: every centring and every scroll keeps it up to date.
   platform::Point GetCentreSheetPoint() const { return centre_; }
   void SetCentreSheetPoint(platform::Point centre) { centre_ = centre; }
   // Scrolls so that the sheet point lies in the middle of the client area (the
-  // positions are not clamped); with updateBars the ranges and the bars follow.
+  // positions are not clamped) and keeps it as the centre; with updateBars the
+  // ranges and the bars follow.
   void CenterOnPoint(platform::Point sheet, bool updateBars);
   // The device point's sheet point, clamped into the drawing, becomes the centre.
   void CenterOnDevicePoint(platform::Point device);
@@ -193,6 +196,8 @@ class ViewGeometry {
  private:
   static std::size_t Index(ScrollAxis axis) { return static_cast<std::size_t>(axis); }
   void SetWindowBar(ScrollAxis axis, const ScrollState& bar);
+  // The centre becomes the sheet point the scroll positions put in the middle.
+  void KeepScrolledCentre();
   void Trace(const std::string& text) const;
 
   // Layout and zoom.

@@ -88,6 +88,64 @@ TEST(ViewGeometry, ZoomInKeepsTheCentrePointInTheMiddle) {
   EXPECT_NEAR(middle.y, 300, 1);
 }
 
+// The sheet point in the middle of the client area, unsnapped.
+Point MiddleOf(ViewGeometry& g) {
+  Point raw;
+  g.DeviceToSheet(Point{400, 300}, &raw);
+  return raw;
+}
+
+// Whatever scrolled the view (the bars' arrows, pages and thumb, a drag near an edge,
+// the scroll to the corner, a centring), zooming in or out and resizing keep the sheet
+// point the user sees in the middle there: the centre follows every scroll.
+TEST(ViewGeometry, ZoomAndResizeKeepTheMiddleTheUserScrolledTo) {
+  struct Case {
+    const char* name;
+    void (*scroll)(ViewGeometry&);
+  };
+  static const Case cases[] = {
+      {"pages down and right",
+       [](ViewGeometry& g) {
+         g.Scroll(ScrollAxis::kVertical, ScrollCode::kPageDown, 0);
+         g.Scroll(ScrollAxis::kVertical, ScrollCode::kPageDown, 0);
+         g.Scroll(ScrollAxis::kHorizontal, ScrollCode::kPageDown, 0);
+       }},
+      {"arrows", [](ViewGeometry& g) { g.Scroll(ScrollAxis::kVertical, ScrollCode::kLineDown, 0); }},
+      {"thumb",
+       [](ViewGeometry& g) {
+         g.Scroll(ScrollAxis::kHorizontal, ScrollCode::kThumbTrack, 1500);
+         g.Scroll(ScrollAxis::kHorizontal, ScrollCode::kThumbPosition, 0);
+         g.Scroll(ScrollAxis::kHorizontal, ScrollCode::kEndScroll, 0);
+       }},
+      {"drag near the edge",
+       [](ViewGeometry& g) {
+         for (int i = 0; i < 50; ++i) g.AutoScroll(Point{5, 590});
+       }},
+      {"scroll to a position", [](ViewGeometry& g) { g.ScrollTo(ScrollAxis::kVertical, 7000); }},
+      {"the corner", [](ViewGeometry& g) { g.ScrollToOrigin(); }},
+      {"centred on a point",
+       [](ViewGeometry& g) {
+         g.CenterOnPoint(Point{3000, 9000}, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (void (*change)(ViewGeometry&) :
+         {+[](ViewGeometry& g) { g.ZoomInKeepCentre(); }, +[](ViewGeometry& g) { g.ZoomOutKeepCentre(); },
+          +[](ViewGeometry& g) { g.SetClientSize(700, 500); }}) {
+      ViewGeometry g = SheetGeometry();
+      g.SetZoom(1.0f);
+      c.scroll(g);
+      const Point seen = MiddleOf(g);
+      change(g);
+      g.CenterOnPoint(g.GetCentreSheetPoint(), true);  // as a resize does; zooming has done it
+      const Point middle = g.SheetToDevice(seen);
+      const Rect client = g.GetViewClientRect();
+      EXPECT_NEAR(middle.x, client.Width() / 2, 2) << c.name;
+      EXPECT_NEAR(middle.y, client.Height() / 2, 2) << c.name;
+    }
+  }
+}
+
 TEST(ViewGeometry, AZoomWindowClickZoomsOneStepAroundIt) {
   ViewGeometry g = SheetGeometry();
   g.SetZoom(1.0f);

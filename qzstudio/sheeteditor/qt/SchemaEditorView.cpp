@@ -305,9 +305,7 @@ void SchemaEditorView::SaveZoom() {
 
 void SchemaEditorView::RestoreZoom() {
   SetZoom(savedZoom_, true);
-  const Point centre{savedCentre_.x, savedCentre_.y};
-  Geometry().SetCentreSheetPoint(centre);
-  CenterOnPoint(centre, true);
+  CenterOnPoint(Point{savedCentre_.x, savedCentre_.y}, true);
 }
 
 // A view that shows the sheet's corner (as a reset leaves it) keeps showing it at

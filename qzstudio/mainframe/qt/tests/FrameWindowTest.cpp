@@ -17,6 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <chrono>
@@ -723,6 +726,72 @@ TEST_F(FrameWindowTest, AScriptTakesTheEditMenuAndCascadeKeepsWindowsUsable) {
     EXPECT_GE(window->height(), area.height() / 2) << window->windowTitle().toStdString();
   }
   script->SetModifiedFlag(false);
+}
+
+// The sheet point in the middle of the view as the user sees it, unsnapped.
+platform::Point MiddleSeen(SchemaEditorView& view) {
+  platform::Point seen;
+  view.Geometry().DeviceToSheet(platform::Point{view.viewport()->width() / 2, view.viewport()->height() / 2}, &seen);
+  return seen;
+}
+
+// The window's point on a part of the scroll bar as its style lays it out (the track
+// beyond the slider, the arrow at its end, the slider itself), where a user clicks it.
+QPoint OnScrollBar(QWidget* frame, const QScrollBar& bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar.orientation();
+  if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.upsideDown = bar.invertedAppearance();
+  const QRect rect = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+  const QPoint at = bar.mapTo(frame, rect.center());
+  EXPECT_EQ(frame->childAt(at), &bar);
+  return at;
+}
+
+// "+" and "-" typed into a sheet keep the sheet point the user sees in the middle of
+// the view where it is, whatever scrolled the view before: two pages down and one to
+// the right with clicks on the scroll bars' tracks, then "+"; the bar's arrow and its
+// slider dragged, then "-".
+TEST_F(FrameWindowTest, PlusAndMinusAfterScrollingKeepWhatIsSeenInTheMiddle) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  SchemaEditorDoc* document = OpenFirstSheet("scaling");
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = ViewOf(document);
+  ActivateFrame();
+  ASSERT_TRUE(qztest::PumpUntil([&] { return QApplication::focusWidget() == &view; }));
+  QWindow* window = frame_->windowHandle();
+  const auto typed = [&](Qt::Key key, float zoom, const char* after) {
+    const platform::Point seen = MiddleSeen(view);
+    QTest::keyClick(window, key);
+    EXPECT_NEAR(view.Geometry().GetZoom(), zoom, 1e-4) << after;
+    const platform::Point middle = view.Geometry().SheetToDevice(seen);
+    EXPECT_NEAR(middle.x, view.viewport()->width() / 2, 2) << after << ": " << seen.x << "," << seen.y;
+    EXPECT_NEAR(middle.y, view.viewport()->height() / 2, 2) << after << ": " << seen.x << "," << seen.y;
+  };
+  QScrollBar& down = *view.verticalScrollBar();
+  QScrollBar& across = *view.horizontalScrollBar();
+  const platform::Point corner = MiddleSeen(view);
+  for (QScrollBar* bar : {&down, &down, &across})
+    QTest::mouseClick(window, Qt::LeftButton, {}, OnScrollBar(frame_, *bar, QStyle::SC_ScrollBarAddPage));
+  const platform::Point paged = MiddleSeen(view);
+  EXPECT_NEAR(paged.x - corner.x, across.pageStep(), 1);
+  EXPECT_NEAR(paged.y - corner.y, 2 * down.pageStep(), 1);
+  typed(Qt::Key_Plus, 1.2f, "pages");
+
+  QTest::mouseClick(window, Qt::LeftButton, {}, OnScrollBar(frame_, down, QStyle::SC_ScrollBarAddLine));
+  const QPoint grip = OnScrollBar(frame_, across, QStyle::SC_ScrollBarSlider);
+  QTest::mousePress(window, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(window, grip + QPoint(40, 0));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(40, 0));
+  typed(Qt::Key_Minus, 1.0f, "the arrow and the slider");
 }
 
 }  // namespace

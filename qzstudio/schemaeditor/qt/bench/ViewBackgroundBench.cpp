@@ -34,9 +34,7 @@ void BM_BackgroundAtTheDensestGrid(benchmark::State& state) {
   view.show();
   view.SetZoom(0.5f, false);
   QCoreApplication::processEvents();
-  const platform::Point centre{2000, 5000};
-  view.Geometry().SetCentreSheetPoint(centre);
-  view.CenterOnPoint(centre, true);
+  view.CenterOnPoint(platform::Point{2000, 5000}, true);
   for (auto _ : state) view.ComposeBackground();
   state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
