@@ -1,6 +1,10 @@
 #include "platform/qt/QtMessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -37,8 +41,35 @@ QMessageBox::Icon ToQIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// A question of Yes and No has no answer but those two: Escape and the window's
+// close button leave it on the screen until one of them is chosen. Once a button
+// has been clicked the box closes as usual.
+class AnswerRequired : public QObject {
+ public:
+  explicit AnswerRequired(QMessageBox& box) : QObject(&box) {
+    box.installEventFilter(this);
+    connect(&box, &QMessageBox::buttonClicked, this, [this] { answered_ = true; });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (answered_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    const bool escape =
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+    return escape || QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool answered_ = false;
+};
+
 // A closed box (Escape, the window's close button) answers Cancel where there is
-// one, else No, else OK.
+// one, else OK; a box of Yes and No is not closed so, and a box ended otherwise (the
+// program going away) answers No.
 int ToAnswer(int button, MessageButtons buttons) {
   switch (button) {
     case QMessageBox::Ok: return kAnswerOk;
@@ -58,6 +89,7 @@ int ShowBox(QWidget* mainWindow, const std::string& title, const std::string& te
   QWidget* parent = QApplication::activeModalWidget();
   if (parent == nullptr) parent = mainWindow;
   QMessageBox box(ToQIcon(icon), ToQString(title), ToQString(text), ToQButtons(buttons), parent);
+  if (buttons == MessageButtons::YesNo) new AnswerRequired(box);
   return ToAnswer(box.exec(), buttons);
 }
 

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <future>
 #include <map>
@@ -122,6 +124,54 @@ TEST(QtMessageBox, ABoxWithoutATitleTakesTheHandlersCaption) {
     AnswerNextBox("OK", &seen, &parented, &seenTitle);
     EXPECT_EQ(ShowMessage(title, "x"), kAnswerOk);
     EXPECT_EQ(seenTitle, shown);
+  }
+  SetMessageHandler({});
+}
+
+// Escape typed into a box (its focused button takes the key first) and the box's
+// window closed as its close button closes it: boxes with Cancel answer Cancel, a box
+// of OK alone answers OK, and a question of Yes and No stays on the screen, taking
+// neither, until one of its buttons is clicked.
+TEST(QtMessageBox, EscapeAndTheCloseButtonNeverAnswerAQuestionOfYesAndNo) {
+  InstallQtMessageHandler(nullptr);
+  using Gesture = void (*)(QMessageBox&);
+  const Gesture escape = [](QMessageBox& box) {
+    QWidget* focus = box.focusWidget() != nullptr ? box.focusWidget() : &box;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+  };
+  const Gesture closeButton = [](QMessageBox& box) { box.windowHandle()->close(); };
+  const struct {
+    MessageButtons buttons;
+    Gesture gesture;
+    int answer;  // 0: the box stays
+  } cases[] = {
+      {MessageButtons::YesNo, escape, 0},
+      {MessageButtons::YesNo, closeButton, 0},
+      {MessageButtons::YesNoCancel, escape, kAnswerCancel},
+      {MessageButtons::YesNoCancel, closeButton, kAnswerCancel},
+      {MessageButtons::OkCancel, escape, kAnswerCancel},
+      {MessageButtons::OkCancel, closeButton, kAnswerCancel},
+      {MessageButtons::RetryCancel, escape, kAnswerCancel},
+      {MessageButtons::Ok, escape, kAnswerOk},
+  };
+  for (const auto& c : cases) {
+    const int row = static_cast<int>(&c - cases);
+    bool stayed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || box->windowHandle() == nullptr) return;
+      poll.stop();
+      c.gesture(*box);
+      QApplication::processEvents();
+      stayed = box->isVisible();
+      if (stayed) box->button(QMessageBox::Yes)->click();
+    });
+    poll.start(10);
+    const int answer = ShowMessage("qzstudio", "Document x was touched but not saved,\nwould you save?", c.buttons);
+    EXPECT_EQ(stayed, c.answer == 0) << row;
+    EXPECT_EQ(answer, c.answer == 0 ? int{kAnswerYes} : c.answer) << row;
   }
   SetMessageHandler({});
 }

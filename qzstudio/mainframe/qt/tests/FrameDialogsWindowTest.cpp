@@ -31,7 +31,7 @@
 #include "platform/qt/tests/MnemonicsShownWrongly.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "platform/qt/tests/TextsThatDoNotFit.h"
-#include "platform/qt/tests/WindowTitleShown.h"
+#include "platform/qt/tests/WindowManagerWindow.h"
 #include "platform/qt/tests/WindowsMade.h"
 #include "plclink/LinkSettings.h"
 #include "qzstudio/core/GlobalObjects.h"

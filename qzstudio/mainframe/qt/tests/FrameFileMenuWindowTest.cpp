@@ -10,17 +10,26 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/MessageBox.h"
+#include "platform/qt/QtMessageBox.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "platform/qt/tests/WindowManagerWindow.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
@@ -31,6 +40,7 @@
 #include "qzstudio/mainframe/qt/HelpWindow.h"
 #include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
@@ -40,6 +50,68 @@ using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
 using qztest::PumpUntil;
 
+// The frame's questions of Yes and No answered Yes with a click; while `TryFirst`, as a
+// user who does not want to answer them yet: Escape is typed into each and its window is
+// closed as by its close button first, and each must stay on the screen through both,
+// with nothing below `folder` written meanwhile and the frame still there. A box of OK
+// and Cancel (a removal to confirm) is answered OK. Keeps the questions' texts.
+class QuestionsTriedThenAnsweredYes : public QObject {
+ public:
+  QuestionsTriedThenAnsweredYes(QWidget& frame, std::string folder) : frame_(frame), folder_(std::move(folder)) {
+    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+    poll_.start(20);
+  }
+  void TryFirst(bool tried) { tryFirst_ = tried; }
+  // The questions asked since the last call.
+  std::vector<std::string> TakeAsked() { return std::exchange(asked_, {}); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) ++closeRequests_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (busy_ || box == nullptr || box == last_ || !box->isVisible()) return;
+    busy_ = true;
+    last_ = box;
+    if (box->button(QMessageBox::Yes) != nullptr) {
+      asked_.push_back(box->text().toStdString());
+      if (tryFirst_) TryToLeave(*box);
+    }
+    QAbstractButton* answer =
+        box->button(QMessageBox::Yes) != nullptr ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
+    if (answer != nullptr && box->isVisible())
+      QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, answer->mapTo(box, answer->rect().center()));
+    busy_ = false;
+  }
+  void TryToLeave(QMessageBox& box) {
+    EXPECT_TRUE(qztest::PumpUntilActive(box));
+    const auto files = qztest::FilesBelow(folder_);
+    QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(box.isVisible()) << "Escape";
+    box.installEventFilter(this);
+    const int requests = closeRequests_;
+    EXPECT_TRUE(platform::testing::CloseAsItsCloseButton(box));
+    EXPECT_TRUE(qztest::PumpUntil([&] { return closeRequests_ > requests; }));
+    box.removeEventFilter(this);
+    EXPECT_TRUE(box.isVisible()) << "the close button";
+    EXPECT_TRUE(frame_.isVisible());
+    EXPECT_EQ(qztest::FilesBelow(folder_), files);
+  }
+
+  QWidget& frame_;
+  const std::string folder_;
+  QTimer poll_;
+  QPointer<QMessageBox> last_;
+  bool busy_ = false;
+  bool tryFirst_ = false;
+  int closeRequests_ = 0;
+  std::vector<std::string> asked_;
+};
+
 class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
   FrameFileMenuWindowTest() {
@@ -47,6 +119,32 @@ class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameW
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_));
   }
 
+  // A copy of the counter sample in that folder of the private folder opened with
+  // Ctrl+O, its sheet opened from its node, one of its blocks clicked where it is drawn
+  // and Delete typed: the sheet is changed and not saved. The path of its file.
+  std::string ChangeTheCountersSheet(const std::string& folder) {
+    const std::filesystem::path copy = std::filesystem::path(folder_.path()) / folder;
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(std::filesystem::path(QZ_DATA_DIR) / "samples/counter", copy);
+    OpenWithKeys((copy / "counter.qzw").string());
+    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    EXPECT_NE(item, nullptr);
+    if (item == nullptr) return {};
+    ActivateFrame();
+    QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(item->treeNode));
+    EXPECT_TRUE(PumpUntil([&] { return item->document != nullptr && ViewOf(item->document).IsPainted(); }));
+    if (item->document == nullptr) return {};
+    SchemaEditorView& view = ViewOf(item->document);
+    SchemaEditor& sheet = *item->document->GetSheet();
+    const std::size_t blocks = qztest::ComponentsOf(sheet).size();
+    const platform::Rect box = qztest::ComponentsOf(sheet).front()->GetDrawnArea();
+    const platform::Point at = view.Geometry().SheetToDevice({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, InFrame(view, at));
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(qztest::ComponentsOf(sheet).size(), blocks - 1);
+    EXPECT_TRUE(item->document->IsModified());
+    return item->filePath;
+  }
   // Ctrl+O on the frame, the chooser answering the path; the workspace `opened` (the
   // path itself when empty) opens.
   void OpenWithKeys(const std::string& path, std::string opened = {}) {
@@ -259,6 +357,54 @@ TEST_F(FrameFileMenuWindowTest, ARenamedSheetIsSavedByCtrlSAndAskedForByCloseWor
   Choose(*menu, "Close Workspace");
   ASSERT_TRUE(PumpUntil([] { return GetWorkspaceManager().IsOpened() == 0; }));
   EXPECT_EQ(shown_, std::vector<std::string>{"Workspace was touched but not saved,\nwould you save?"});
+}
+
+// A changed sheet is asked about ("Document ... was touched but not saved, would you
+// save?") on every road that would lose it: Close Workspace, opening another workspace
+// with Ctrl+O, deleting the sheet from the workspace with its node's menu, and closing
+// the main window.
+// Neither Escape nor the question's close button answers it: the question stays, nothing
+// is written and the program goes on; Yes then saves the change.
+TEST_F(FrameFileMenuWindowTest, ASaveQuestionStaysThroughEscapeAndItsCloseButtonUntilYesSavesTheChange) {
+  const platform::MessageHandler fixture = platform::SetMessageHandler({});
+  platform::InstallQtMessageHandler(frame_);
+  const std::string blinker = CopySample("blinker");
+  const struct {
+    const char* road;
+    std::function<void()> take;
+  } roads[] = {
+      {"Close Workspace",
+       [&] {
+         QMenu* menu = OpenFileMenu();
+         ASSERT_NE(menu, nullptr);
+         Choose(*menu, "Close Workspace");
+       }},
+      {"Ctrl+O", [&] { OpenWithKeys(blinker); }},
+      {"Delete",
+       [&] {
+         ChooseFromTreeMenu(GetWorkspaceManager().GetItemByType(WSITEM_SHEET)->treeNode, "Delete");
+         ASSERT_TRUE(PumpUntil([] { return GetWorkspaceManager().GetItemByType(WSITEM_SHEET) == nullptr; }));
+         ActivateFrame();
+         QTest::keyClick(frame_->windowHandle(), Qt::Key_S, Qt::ControlModifier);  // the workspace without it
+       }},
+      {"the main window's close button", [&] { EXPECT_TRUE(platform::testing::CloseAsItsCloseButton(*frame_)); }},
+  };
+  QuestionsTriedThenAnsweredYes user(*frame_, folder_.path());
+  for (const auto& r : roads) {
+    user.TryFirst(false);
+    const std::string sheet = ChangeTheCountersSheet("road" + std::to_string(&r - roads));
+    ASSERT_FALSE(sheet.empty()) << r.road;
+    EXPECT_EQ(user.TakeAsked(), std::vector<std::string>{}) << "before " << r.road;
+    const std::string unsaved = qztest::ReadWholeFile(sheet);
+    user.TryFirst(true);
+    r.take();
+    EXPECT_TRUE(PumpUntil([&] { return qztest::ReadWholeFile(sheet) != unsaved; })) << r.road << ": the change saved";
+    EXPECT_EQ(user.TakeAsked(),
+              std::vector<std::string>{"Document " + sheet + " was touched but not saved,\nwould you save?"})
+        << r.road;
+  }
+  EXPECT_TRUE(PumpUntil([this] { return !frame_->isVisible(); }));
+  platform::SetMessageHandler(fixture);
 }
 
 TEST_F(FrameFileMenuWindowTest, F1ShowsTheHelpWindowWhoseLinksShowTheirPages) {

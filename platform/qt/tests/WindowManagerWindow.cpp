@@ -1,4 +1,4 @@
-#include "platform/qt/tests/WindowTitleShown.h"
+#include "platform/qt/tests/WindowManagerWindow.h"
 
 #include <xcb/xcb.h>
 
@@ -37,6 +37,22 @@ std::string WindowTitleShown(const QWidget& widget) {
   const std::string name =
       Property(connection, window, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
   return !name.empty() ? name : Property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+}
+
+bool CloseAsItsCloseButton(const QWidget& widget) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return false;
+  xcb_connection_t* connection = x11->connection();
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(widget.window()->winId());
+  message.type = Atom(connection, "WM_PROTOCOLS");
+  message.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  return true;
 }
 
 }  // namespace platform::testing
