@@ -501,6 +501,53 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     for (std::string& item : items) item = item.substr(0, item.find(" (grey)"));
     return items;
   }
+  // The point of the view's viewport on the ink of the star that the label of a block
+  // without a reference draws below and right of its anchor, two pixels off the
+  // star's middle, as the screen shows it; none when no ink is there.
+  static std::optional<QPoint> OnTheStar(SchemaEditorView& view, const SchemaReference& label,
+                                         const SchemaComponent& block) {
+    QTest::qWait(300);  // the paints reach the X server
+    const QImage screen = platform::testing::ScreenOf(*view.viewport());
+    const platform::Point anchor = label.PickPoint(0);
+    const QPoint from = ViewportPoint(view, anchor);
+    const QPoint to = ViewportPoint(view, {anchor.x + 12, block.GetDrawnArea().top}) - QPoint(0, 1);
+    // The star's grey ink, not the frame's blue nor the outline's navy.
+    const auto dark = [&screen](QPoint p) {
+      const QRgb c = screen.rect().contains(p) ? screen.pixel(p) : qRgb(255, 255, 255);
+      return qMax(qMax(qRed(c), qGreen(c)), qBlue(c)) < 0xC0 && std::abs(qRed(c) - qBlue(c)) < 0x30;
+    };
+    // A stroke of the star, not a lone dot of the grid.
+    const auto ink = [&dark](QPoint p) {
+      int around = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) around += (dx != 0 || dy != 0) && dark(p + QPoint(dx, dy)) ? 1 : 0;
+      }
+      return dark(p) && around > 0;
+    };
+    QRect drawn;
+    for (int y = from.y(); y <= to.y(); ++y) {
+      for (int x = from.x(); x <= to.x(); ++x) {
+        if (ink({x, y})) drawn |= QRect(x, y, 1, 1);
+      }
+    }
+    if (drawn.isEmpty()) return std::nullopt;
+    const QPoint middle = drawn.center();
+    for (const QPoint off : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2), QPoint(2, 2), QPoint(-2, 2),
+                             QPoint(2, -2), QPoint(-2, -2)}) {
+      if (ink(middle + off)) return middle + off;
+    }
+    return std::nullopt;
+  }
+  // The primary objects of the selection, a component taken through its label
+  // included (a component with its label counting once).
+  static std::vector<uint16_t> SelectedPrimaries(SchemaEditor& sheet) {
+    std::vector<uint16_t> primaries;
+    for (int p = 0; p < sheet.GetSelectionCount(); ++p) {
+      const uint16_t index = sheet.GetSelectionObjectIndex(p);
+      if (sheet.IsPrimary(index)) primaries.push_back(index);
+    }
+    return primaries;
+  }
   // The items of every component's menu.
   static inline const std::vector<std::string> kComponentMenu = {
       "Copy",         "Delete",          "Properties",        "Add Watch",
@@ -990,6 +1037,36 @@ TEST_F(FrameRoadTest, AValueBlockDoubleClickedAnywhereOnItsBoxOpensItsDialog) {
     }
   }
   EXPECT_EQ(tried, 8);
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// A counter and a latch put on the scaling sample's free row from the Library pane
+// have no reference yet: each label draws a star. The star answers the pointer over
+// its ink, as a label answers over its text: a click two pixels off the star's middle
+// selects its block alone, and a double click there opens the block's property dialog.
+TEST_F(FrameRoadTest, TheStarOfABlockWithoutAReferenceAnswersAClickAndADoubleClickOnItsInk) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_TRUE(SplashGone());
+  SchemaEditorDoc* document = OpenSampleSheet("scaling");
+  ASSERT_NE(document, nullptr);
+  SchemaEditor& sheet = *document->GetSheet();
+  SchemaEditorView& view = ViewOf(document);
+  const std::pair<const char*, platform::Point> blocks[] = {{"CTU", {48, kScalingFreeRow}},
+                                                            {"RS", {200, kScalingFreeRow}}};
+  for (const auto& [symbol, at] : blocks) ASSERT_NO_FATAL_FAILURE(PlaceFromLibrary(view, symbol, at));
+  for (const auto& [symbol, at] : blocks) {
+    const SchemaComponent* block = OnRow(sheet, symbol, kScalingFreeRow);
+    ASSERT_NE(block, nullptr) << symbol;
+    const SchemaReference& label = LabelOf(sheet, *block);
+    EXPECT_STREQ(label.GetText(), "") << symbol;
+    Keys(Qt::Key_Escape);  // nothing selected
+    const std::optional<QPoint> star = OnTheStar(view, label, *block);
+    ASSERT_TRUE(star.has_value()) << symbol;
+    Click(view.viewport(), Qt::LeftButton, *star);
+    EXPECT_EQ(SelectedPrimaries(sheet), std::vector<uint16_t>{block->GetDatabaseIndex()}) << symbol;
+    Keys(Qt::Key_Escape);
+    EXPECT_TRUE(DoubleClickOpensAPropertyDialog(view, *star)) << symbol;
+  }
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
