@@ -148,13 +148,17 @@ void DoubleClick(QWidget* widget, QPoint at) {
   Click(widget, Qt::LeftButton, at);
 }
 
+// The point of the view's viewport over the sheet point.
+QPoint ViewportPoint(SchemaEditorView& view, platform::Point at) {
+  const platform::Point d = view.Geometry().SheetToDevice(at);
+  return QPoint(d.x, d.y);
+}
+
 // The point of the view's viewport over the centre of the component.
 QPoint CentreOf(SchemaEditorView& view, const SchemaComponent& component) {
   platform::Rect extent;
   component.GetExtent(extent, nullptr);
-  const platform::Point d =
-      view.Geometry().SheetToDevice({(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2});
-  return QPoint(d.x, d.y);
+  return ViewportPoint(view, {(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2});
 }
 
 // Whether the LED grabbed from the screen is the image: the pixels where the on and
@@ -474,11 +478,6 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     QTest::qWait(100);
     Click(view.viewport(), Qt::RightButton, at);
     return items;
-  }
-  // The point of the view's viewport over the sheet point.
-  static QPoint ViewportPoint(SchemaEditorView& view, platform::Point at) {
-    const platform::Point d = view.Geometry().SheetToDevice(at);
-    return QPoint(d.x, d.y);
   }
   // The component's reference label.
   static const SchemaReference& LabelOf(SchemaEditor& sheet, const SchemaComponent& component) {
@@ -1030,8 +1029,7 @@ TEST_F(FrameRoadTest, AValueBlockDoubleClickedAnywhereOnItsBoxOpensItsDialog) {
           {"upper right", {box.right - 2, box.top + 2}}};
       for (const auto& [where, point] : points) {
         ++tried;
-        const platform::Point d = view.Geometry().SheetToDevice(point);
-        EXPECT_TRUE(DoubleClickOpensAPropertyDialog(view, QPoint(d.x, d.y)))
+        EXPECT_TRUE(DoubleClickOpensAPropertyDialog(view, ViewportPoint(view, point)))
             << sample << ": " << symbol << " " << block->reference.GetSafeString() << " at its " << where;
       }
     }
