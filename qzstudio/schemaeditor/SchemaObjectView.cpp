@@ -58,7 +58,7 @@ bool SchemaObjectView::Measure(const SchemaFontDescription& font, int32_t& block
   std::unique_ptr<TextMeasure> own;
   if (measure == nullptr) measure = (own = std::make_unique<TextMeasure>(view_)).get();
   platform::Size size;
-  if (!measure->Measure(font, GetText(), size, blockHeight)) return false;
+  if (!measure->Measure(font, GetDrawnText(), size, blockHeight)) return false;
   width_ = size.cx;
   height_ = size.cy;
   return true;

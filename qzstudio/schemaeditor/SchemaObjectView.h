@@ -64,6 +64,9 @@ class SchemaObjectView : public SchemaObject {
 
  protected:
   explicit SchemaObjectView(uint8_t type) : SchemaObject(type) {}
+  // The text the object draws, over which it is measured: its own text, unless its
+  // kind draws another.
+  virtual const char* GetDrawnText() const { return GetText(); }
   // The common part and width, height, view and text lines.
   void CopyViewFrom(const SchemaObjectView& other);
 

@@ -1,5 +1,7 @@
 #include "qzstudio/schemaeditor/SchemaReference.h"
 
+const char* SchemaReference::Shown(const char* text) { return text != nullptr && *text != '\0' ? text : "*"; }
+
 bool SchemaReference::GetExtent(platform::Rect& rect, platform::Size* size) const {
   const SchemaPick* anchor = GetPick(0);
   if (anchor == nullptr) return false;

@@ -192,8 +192,8 @@ class SchemaEditorBackView : public kQC_BackView {
   void DrawBookmark(platform::DeviceContext& dc, uint32_t flags, const BookmarkArea* area,
                     SchemaBookmarkSquare* bookmark, const ShortPoint* offset = nullptr);
   void DrawBookmarkCaption(platform::DeviceContext& dc, const char* caption, platform::Point at);
-  // `at` in sheet coordinates; the text ("*" when missing or empty) placed by the
-  // placement code and drawn when it touches the clip rectangle.
+  // `at` in sheet coordinates; the text as a label shows it (SchemaReference::Shown)
+  // placed by the placement code and drawn when it touches the clip rectangle.
   void DrawReferenceText(platform::DeviceContext& dc, const platform::Rect& clip, uint32_t state, uint32_t formatBits,
                          int placement, platform::Point at, const char* text, int normalColor, int selectedColor,
                          int evidencedColor);

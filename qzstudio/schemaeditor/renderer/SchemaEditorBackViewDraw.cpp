@@ -408,7 +408,7 @@ void SchemaEditorBackView::DrawReferences(DeviceContext& dc, const Rect* area) {
 void SchemaEditorBackView::DrawReferenceText(DeviceContext& dc, const Rect& clip, uint32_t state, uint32_t formatBits,
                                              int placement, Point at, const char* text, int normalColor,
                                              int selectedColor, int evidencedColor) {
-  const char* shown = text != nullptr && *text != '\0' ? text : "*";
+  const char* shown = SchemaReference::Shown(text);
   int colorIndex = normalColor;
   if (state & kSelected) colorIndex = selectedColor;
   if (state & kEvidenced) colorIndex = evidencedColor;

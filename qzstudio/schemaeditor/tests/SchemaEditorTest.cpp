@@ -301,6 +301,56 @@ TEST_F(SheetEditing, LoadLeavesTheLabelsToAViewThatMeasuresAfterIt) {
   }
 }
 
+// The label of a component without a reference draws a star and is measured over
+// it, as a label with a text is over its text: the pointer finds it on the star, a
+// click there takes it with its component, and a point beside the star finds
+// nothing. Its stored text stays empty: the sheet file is the same before and after
+// the labels are measured.
+TEST_F(SheetEditing, ALabelWithoutAReferenceIsMeasuredOverItsStar) {
+  const uint16_t coil = Place("COIL", 100, 100);
+  auto* label = static_cast<SchemaReference*>(sheet.FindGroupMember(coil, SchemaReference::kOrderWord));
+  ASSERT_NE(label, nullptr);
+  qztest::TempFile unmeasured("unmeasured.dfb");
+  ASSERT_TRUE(sheet.SaveSheetFile(unmeasured.c_str()));
+  MeasuringView view;
+  sheet.SetView(&view);
+  sheet.AttachLabelsToView(&view);
+  sheet.RefreshLabels();
+  TextMeasure measure(&view);
+  platform::Size star;
+  int32_t blockHeight = 0;
+  ASSERT_TRUE(measure.Measure(sheet.GetLabelFont(), "*", star, blockHeight));
+  EXPECT_EQ(label->GetWidth(), star.cx);
+  EXPECT_EQ(label->GetHeight(), star.cy);
+  // Placement 7 puts the star below the anchor, right of it.
+  const platform::Point anchor = label->PickPoint(0);
+  const platform::Point middle{anchor.x + star.cx / 2, anchor.y + star.cy / 2};
+  const struct {
+    platform::Point at;
+    bool hits;
+  } points[] = {{middle, true},
+                {{middle.x + 2, middle.y - 2}, true},
+                {{anchor.x + star.cx, anchor.y + star.cy}, true},
+                {{anchor.x + star.cx + 6, middle.y}, false},
+                {{middle.x, anchor.y - 6}, false}};
+  for (const auto& p : points) {
+    SchemaHitRecord hit;
+    EXPECT_EQ(label->HitTest(p.at, nullptr, 1, hit, 0), p.hits) << p.at.x << "," << p.at.y;
+  }
+  SelectionRecord click;
+  click.kind = SelectionRecord::SELECTION_POINT;
+  click.x = static_cast<int16_t>(middle.x);
+  click.y = static_cast<int16_t>(middle.y);
+  sheet.SelectByRecord(click);
+  EXPECT_TRUE(sheet.IsSelected(label->GetDatabaseIndex()));
+  EXPECT_TRUE(sheet.IsEvidenced(coil));
+  EXPECT_STREQ(label->GetText(), "");
+  qztest::TempFile measured("measured.dfb");
+  ASSERT_TRUE(sheet.SaveSheetFile(measured.c_str()));
+  EXPECT_EQ(qztest::ReadWholeFile(measured.path()), qztest::ReadWholeFile(unmeasured.path()));
+  sheet.SetView(nullptr);
+}
+
 TEST(SchemaClasses, WireRoutesAndHits) {
   SchemaWire wire;
   wire.AddPick(SchemaObject::MakePick({0, 0}, 4));

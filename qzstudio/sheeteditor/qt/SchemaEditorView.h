@@ -201,6 +201,13 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   bool OnSetCursor() override;
   // 1 when the point lies on the selection.
   int PickAtPoint(platform::Point sheet);
+  // The sheet point under the pointer at the device point itself, not the nearest
+  // grid point: where a click selects, and so where a double click and the right
+  // button look for the object the click selected.
+  platform::Point PointUnderPointer(platform::Point device);
+  // The object a hit on the sheet at the database index stands for: a component's
+  // reference label stands for its component, any other object for itself.
+  uint16_t ObjectStoodFor(uint16_t hit);
   uint8_t GetWireRouting() const { return wire_.routing; }
   // What the text tool places.
   const SchemaText& GetTextTemplate() const { return textTemplate_; }

@@ -1,8 +1,8 @@
-// The sheet view's right-button menus: the object menus of a component, a wire, a
-// text or a bitmap when one object is selected and the press lies on it; else the
-// empty-area menu (paste), the selection menu (copy, delete, paste) or the sheet
-// menu. The menus come from the context menu's kind table; the view runs the
-// command chosen.
+// The sheet view's right-button menus: the object menus of a component (its
+// reference label included), a wire, a text or a bitmap when one object is selected
+// and the press lies on it; else the empty-area menu (paste), the selection menu
+// (copy, delete, paste) or the sheet menu. The menus come from the context menu's
+// kind table; the view runs the command chosen.
 #include "qzstudio/controls/ContextMenuItems.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -41,7 +41,8 @@ int SelectedObjects(const SchemaEditor& sheet) {
 }  // namespace
 
 // The object menu of the object at the index with its state bits; -1 for an object
-// that has none (references, error marks, bookmark squares).
+// that has none (error marks, bookmark squares; a reference label stands for its
+// component before this is asked).
 int SchemaEditorView::ObjectMenuKind(uint16_t index, uint32_t& flags) {
   const SchemaObject* object = Sheet().GetObject(index);
   if (object == nullptr) return -1;
@@ -73,7 +74,8 @@ void SchemaEditorView::ShowContextMenu(Point device) {
   SchemaEditor& sheet = Sheet();
   const Point p = Geometry().DeviceToSheet(device);
   menuPoint_ = p;
-  PickAtPoint(p);
+  const Point under = PointUnderPointer(device);
+  PickAtPoint(under);
   Rect frame;
   sheet.GetSelectionListExtent(frame);
   const bool inside = sheet.GetSelectionCount() > 0 && Contains(frame, p);
@@ -85,8 +87,8 @@ void SchemaEditorView::ShowContextMenu(Point device) {
   uint16_t object = kNoIndex;
   SchemaHitRecord hit;
   const int selected = SelectedObjects(sheet);
-  if (selected == 1 && sheet.HitTestSelected(p, nullptr, 1, hit)) {
-    object = hit.index;
+  if (selected == 1 && sheet.HitTestSelected(under, nullptr, 1, hit)) {
+    object = ObjectStoodFor(hit.index);
     kind = ObjectMenuKind(object, flags);
     if (kind < 0) return;
   } else if (selected == 1) {

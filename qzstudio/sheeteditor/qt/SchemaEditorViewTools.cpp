@@ -348,17 +348,23 @@ void SchemaEditorView::CommitMove() {
   current_ = dragStart_;
 }
 
-void SchemaEditorView::OnLButtonDblClk(Point device) {
-  if (!doc_.IsEditingAllowed() || GetPLCStatus().GetRunState() == 'R') return;
-  // The object under the pointer itself, as the click before it selected it: not the
-  // one under the nearest grid point.
+Point SchemaEditorView::PointUnderPointer(Point device) {
   Point under;
   Geometry().DeviceToSheet(device, &under);
-  if (PickAtPoint(under) == 1) {
-    const uint8_t type = Sheet().GetObjectType(hitItem_);
-    if (type == kSchemaComponent || type == kSchemaText) OpenObjectProperties(hitItem_);
-    // A component's reference label opens the component's properties.
-    if (type == kSchemaReference) OpenObjectProperties(Sheet().GetItem(hitItem_)->link);
+  return under;
+}
+
+uint16_t SchemaEditorView::ObjectStoodFor(uint16_t hit) {
+  if (Sheet().GetObjectType(hit) != kSchemaReference) return hit;
+  return Sheet().GetItem(hit)->link;
+}
+
+void SchemaEditorView::OnLButtonDblClk(Point device) {
+  if (!doc_.IsEditingAllowed() || GetPLCStatus().GetRunState() == 'R') return;
+  if (PickAtPoint(PointUnderPointer(device)) == 1) {
+    const uint16_t object = ObjectStoodFor(hitItem_);
+    const uint8_t type = Sheet().GetObjectType(object);
+    if (type == kSchemaComponent || type == kSchemaText) OpenObjectProperties(object);
     return;
   }
   if (!Sheet().IsEditMode(12) && !Sheet().IsEditMode(1)) return;

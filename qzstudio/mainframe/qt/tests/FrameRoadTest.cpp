@@ -24,6 +24,7 @@
 // the run's own lines, run again and told again, mended and run; the Performance
 // pane's cycle rates and the status bar's bracket, true rates of the program's own run
 // after F10, after F8 and F10 and after F8 and F7.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -86,6 +87,7 @@
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/schemaeditor/NodeManager.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaReference.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
@@ -146,13 +148,17 @@ void DoubleClick(QWidget* widget, QPoint at) {
   Click(widget, Qt::LeftButton, at);
 }
 
+// The point of the view's viewport over the sheet point.
+QPoint ViewportPoint(SchemaEditorView& view, platform::Point at) {
+  const platform::Point d = view.Geometry().SheetToDevice(at);
+  return QPoint(d.x, d.y);
+}
+
 // The point of the view's viewport over the centre of the component.
 QPoint CentreOf(SchemaEditorView& view, const SchemaComponent& component) {
   platform::Rect extent;
   component.GetExtent(extent, nullptr);
-  const platform::Point d =
-      view.Geometry().SheetToDevice({(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2});
-  return QPoint(d.x, d.y);
+  return ViewportPoint(view, {(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2});
 }
 
 // Whether the LED grabbed from the screen is the image: the pixels where the on and
@@ -433,10 +439,16 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
            });
   }
   // The block's menu opened as a user does (a click selects it, the right button
-  // opens its menu): the texts of its items, greyed ones marked, and the command
-  // `choose` taken when it is there and enabled (`chosen` tells whether it was).
+  // opens its menu), at its centre.
   std::vector<std::string> BlockMenu(SchemaEditorView& view, const SchemaComponent& block, int choose,
                                      bool* chosen = nullptr) {
+    return MenuAt(view, CentreOf(view, block), choose, chosen);
+  }
+  // The menu of what lies at the point of the view's viewport, opened as a user does:
+  // a click there selects it, the right button there opens its menu. The texts of its
+  // items, greyed ones marked (none when no menu opened), and the command `choose`
+  // taken when it is there and enabled (`chosen` tells whether it was).
+  std::vector<std::string> MenuAt(SchemaEditorView& view, QPoint at, int choose, bool* chosen = nullptr) {
     std::vector<std::string> items;
     bool done = false;
     QTimer menuWatch;
@@ -462,11 +474,83 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
       }
     });
     menuWatch.start(50);
-    Click(view.viewport(), Qt::LeftButton, CentreOf(view, block));
+    Click(view.viewport(), Qt::LeftButton, at);
     QTest::qWait(100);
-    Click(view.viewport(), Qt::RightButton, CentreOf(view, block));
+    Click(view.viewport(), Qt::RightButton, at);
     return items;
   }
+  // The component's reference label.
+  static const SchemaReference& LabelOf(SchemaEditor& sheet, const SchemaComponent& component) {
+    return *static_cast<const SchemaReference*>(
+        sheet.FindGroupMember(component.GetDatabaseIndex(), SchemaReference::kOrderWord));
+  }
+  // Where a user right-clicks a value block's box: on its reference label, at the
+  // label's middle, and in its lower part, three quarters down the box below it.
+  static std::vector<std::pair<const char*, platform::Point>> ValueBoxPoints(SchemaEditor& sheet,
+                                                                             const SchemaComponent& block) {
+    platform::Rect label;
+    LabelOf(sheet, block).GetExtent(label, nullptr);
+    const platform::Rect box = block.GetDrawnArea();
+    const int32_t middle = (label.left + label.right) / 2;
+    return {{"label", {middle, (label.top + label.bottom) / 2}},
+            {"lower part", {middle, box.top + (box.bottom - box.top) * 3 / 4}}};
+  }
+  // The texts of the items of a menu, greyed or not.
+  static std::vector<std::string> Texts(std::vector<std::string> items) {
+    for (std::string& item : items) item = item.substr(0, item.find(" (grey)"));
+    return items;
+  }
+  // The point of the view's viewport on the ink of the star that the label of a block
+  // without a reference draws below and right of its anchor, two pixels off the
+  // star's middle, as the screen shows it; none when no ink is there.
+  static std::optional<QPoint> OnTheStar(SchemaEditorView& view, const SchemaReference& label,
+                                         const SchemaComponent& block) {
+    QTest::qWait(300);  // the paints reach the X server
+    const QImage screen = platform::testing::ScreenOf(*view.viewport());
+    const platform::Point anchor = label.PickPoint(0);
+    const QPoint from = ViewportPoint(view, anchor);
+    const QPoint to = ViewportPoint(view, {anchor.x + 12, block.GetDrawnArea().top}) - QPoint(0, 1);
+    // The star's grey ink, not the frame's blue nor the outline's navy.
+    const auto dark = [&screen](QPoint p) {
+      const QRgb c = screen.rect().contains(p) ? screen.pixel(p) : qRgb(255, 255, 255);
+      return qMax(qMax(qRed(c), qGreen(c)), qBlue(c)) < 0xC0 && std::abs(qRed(c) - qBlue(c)) < 0x30;
+    };
+    // A stroke of the star, not a lone dot of the grid.
+    const auto ink = [&dark](QPoint p) {
+      int around = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) around += (dx != 0 || dy != 0) && dark(p + QPoint(dx, dy)) ? 1 : 0;
+      }
+      return dark(p) && around > 0;
+    };
+    QRect drawn;
+    for (int y = from.y(); y <= to.y(); ++y) {
+      for (int x = from.x(); x <= to.x(); ++x) {
+        if (ink({x, y})) drawn |= QRect(x, y, 1, 1);
+      }
+    }
+    if (drawn.isEmpty()) return std::nullopt;
+    const QPoint middle = drawn.center();
+    for (const QPoint off : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2), QPoint(2, 2), QPoint(-2, 2),
+                             QPoint(2, -2), QPoint(-2, -2)}) {
+      if (ink(middle + off)) return middle + off;
+    }
+    return std::nullopt;
+  }
+  // The primary objects of the selection, a component taken through its label
+  // included (a component with its label counting once).
+  static std::vector<uint16_t> SelectedPrimaries(SchemaEditor& sheet) {
+    std::vector<uint16_t> primaries;
+    for (int p = 0; p < sheet.GetSelectionCount(); ++p) {
+      const uint16_t index = sheet.GetSelectionObjectIndex(p);
+      if (sheet.IsPrimary(index)) primaries.push_back(index);
+    }
+    return primaries;
+  }
+  // The items of every component's menu.
+  static inline const std::vector<std::string> kComponentMenu = {
+      "Copy",         "Delete",          "Properties",        "Add Watch",
+      "Remove Watch", "Change I/O Type", "Change I/O Status", "Change Value"};
   // The component's menu with the command chosen; false when it did not offer it.
   bool ChooseInComponentMenu(SchemaEditorView& view, const SchemaComponent& component, int command) {
     bool chosen = false;
@@ -624,6 +708,8 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
   // The start-stop sample's sheet leaves this row free.
   static constexpr int32_t kFreeRow = 240;
+  // The scaling sample's sheet leaves this row free, in sight in the frame as it starts.
+  static constexpr int32_t kScalingFreeRow = 120;
   // The placed component of the symbol whose origin lies on the row (the copy a
   // dialog's change made of it included), or null.
   static const SchemaComponent* OnRow(SchemaEditor& sheet, const char* symbol, int32_t y) {
@@ -943,13 +1029,105 @@ TEST_F(FrameRoadTest, AValueBlockDoubleClickedAnywhereOnItsBoxOpensItsDialog) {
           {"upper right", {box.right - 2, box.top + 2}}};
       for (const auto& [where, point] : points) {
         ++tried;
-        const platform::Point d = view.Geometry().SheetToDevice(point);
-        EXPECT_TRUE(DoubleClickOpensAPropertyDialog(view, QPoint(d.x, d.y)))
+        EXPECT_TRUE(DoubleClickOpensAPropertyDialog(view, ViewportPoint(view, point)))
             << sample << ": " << symbol << " " << block->reference.GetSafeString() << " at its " << where;
       }
     }
   }
   EXPECT_EQ(tried, 8);
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// A counter and a latch put on the scaling sample's free row from the Library pane
+// have no reference yet: each label draws a star. The star answers the pointer over
+// its ink, as a label answers over its text: a click two pixels off the star's middle
+// selects its block alone, and a double click there opens the block's property dialog.
+TEST_F(FrameRoadTest, TheStarOfABlockWithoutAReferenceAnswersAClickAndADoubleClickOnItsInk) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_TRUE(SplashGone());
+  SchemaEditorDoc* document = OpenSampleSheet("scaling");
+  ASSERT_NE(document, nullptr);
+  SchemaEditor& sheet = *document->GetSheet();
+  SchemaEditorView& view = ViewOf(document);
+  const std::pair<const char*, platform::Point> blocks[] = {{"CTU", {48, kScalingFreeRow}},
+                                                            {"RS", {200, kScalingFreeRow}}};
+  for (const auto& [symbol, at] : blocks) ASSERT_NO_FATAL_FAILURE(PlaceFromLibrary(view, symbol, at));
+  for (const auto& [symbol, at] : blocks) {
+    const SchemaComponent* block = OnRow(sheet, symbol, kScalingFreeRow);
+    ASSERT_NE(block, nullptr) << symbol;
+    const SchemaReference& label = LabelOf(sheet, *block);
+    EXPECT_STREQ(label.GetText(), "") << symbol;
+    Keys(Qt::Key_Escape);  // nothing selected
+    const std::optional<QPoint> star = OnTheStar(view, label, *block);
+    ASSERT_TRUE(star.has_value()) << symbol;
+    Click(view.viewport(), Qt::LeftButton, *star);
+    EXPECT_EQ(SelectedPrimaries(sheet), std::vector<uint16_t>{block->GetDatabaseIndex()}) << symbol;
+    Keys(Qt::Key_Escape);
+    EXPECT_TRUE(DoubleClickOpensAPropertyDialog(view, *star)) << symbol;
+  }
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The value blocks of the scaling sample (its read of a variable and its assignment)
+// and a word constant put beside them with its keys, each clicked and right-clicked
+// where the box is drawn, on its reference label and in its lower part: each time the
+// block's own component menu opens, as on every other block, with Change Value
+// greyed while no program runs.
+TEST_F(FrameRoadTest, AValueBlockRightClickedAnywhereOnItsBoxOpensItsComponentMenu) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_TRUE(SplashGone());
+  SchemaEditorDoc* document = OpenSampleSheet("scaling");
+  ASSERT_NE(document, nullptr);
+  SchemaEditor& sheet = *document->GetSheet();
+  SchemaEditorView& view = ViewOf(document);
+  // The sheet clicked under the blocks, where the constant goes, so that it takes the keys.
+  const platform::Point free{48, kScalingFreeRow};
+  QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, WindowPoint(view, free));
+  ASSERT_TRUE(PumpFor(5000, [&] { return view.isAncestorOf(QApplication::focusWidget()) || view.hasFocus(); }));
+  Keys(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_NO_FATAL_FAILURE(PlaceAt(view, free));
+  for (const char* symbol : {"READVAR", "ASSIGN", "CONST"}) {
+    const SchemaComponent* block = FindComponent(sheet, symbol, nullptr);
+    ASSERT_NE(block, nullptr) << symbol;
+    for (const auto& [where, point] : ValueBoxPoints(sheet, *block)) {
+      const std::vector<std::string> items = MenuAt(view, ViewportPoint(view, point), 0);
+      EXPECT_EQ(Texts(items), kComponentMenu)
+          << symbol << " at its " << where << ": " << ::testing::PrintToString(items);
+      EXPECT_THAT(items, ::testing::Contains("Change Value (grey)")) << symbol << " at its " << where;
+    }
+  }
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The same on the scaling sample's debug diagram while it runs on the simulated
+// controller: a click on the box selects the block there too, and the right button
+// on the label and in the box's lower part opens its component menu. Change Value is
+// offered for the read of the variable, a variable reader, and greyed for the
+// assignment, which writes its variable.
+TEST_F(FrameRoadTest, OnTheRunningDebugDiagramAValueBlockRightClickedOnItsBoxOpensItsComponentMenu) {
+  ASSERT_TRUE(initialised_);
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_TRUE(SplashGone());
+  ASSERT_NE(OpenSampleSheet("scaling"), nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
+                                    << ::testing::PrintToString(shown_);
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  SchemaEditorView& view = ViewOf(debug);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return view.IsPainted(); }));
+  const std::pair<const char*, const char*> blocks[] = {{"READVAR", "Change Value"}, {"ASSIGN", "Change Value (grey)"}};
+  for (const auto& [symbol, changeValue] : blocks) {
+    const SchemaComponent* block = FindComponent(*debug->GetSheet(), symbol, nullptr);
+    ASSERT_NE(block, nullptr) << symbol;
+    for (const auto& [where, point] : ValueBoxPoints(*debug->GetSheet(), *block)) {
+      const std::vector<std::string> items = MenuAt(view, ViewportPoint(view, point), 0);
+      EXPECT_EQ(Texts(items), kComponentMenu)
+          << symbol << " at its " << where << ": " << ::testing::PrintToString(items);
+      EXPECT_THAT(items, ::testing::Contains(changeValue)) << symbol << " at its " << where;
+    }
+  }
+  StopAndDisconnect();
+  controller.Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
