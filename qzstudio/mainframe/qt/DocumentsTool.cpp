@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "platform/File.h"
 #include "platform/Format.h"
@@ -170,6 +171,7 @@ QZ3BaseDoc* DocumentsTool::OpenSheetFile(const std::string& requested, std::stri
     GetDocumentFrame(document)->close();
     return nullptr;
   }
+  document->UpdateTitle(PathUtility::GetFileName(kQC_String(path.c_str())).GetSafeString());
   return document;
 }
 

@@ -35,8 +35,8 @@ class DocumentsTool : public QObject {
   // when it is open; null when no item has the id or its file does not open.
   QZ3BaseDoc* OpenItemDocumentById(uint16_t id);
   // Opens a sheet file (.dfb, .fbd) outside the workspace, one of the data folder from
-  // the user's copy (UserCopies); null, with the reason in `why` when given, when it
-  // does not open.
+  // the user's copy (UserCopies), in a window titled by the file's name; null, with the
+  // reason in `why` when given, when it does not open.
   QZ3BaseDoc* OpenSheetFile(const std::string& path, std::string* why = nullptr);
   // The open documents, in the order they opened, and the frame that shows one.
   std::vector<QZ3BaseDoc*> GetDocuments() const;
