@@ -149,7 +149,10 @@ QZ3BaseDoc* DocumentsTool::OpenItemDocumentById(uint16_t id) {
   auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return nullptr;
   document->SetDocumentId(item->documentId);
-  if (document->OnOpenDocument(item->filePath.c_str()) == 0) {
+  // The user asked for the sheet: whatever keeps its file from opening is told him, once.
+  std::string why;
+  if (document->OnOpenDocument(item->filePath.c_str(), &why) == 0) {
+    SchemaEditorDoc::TellRefusedFile(item->filePath, why);
     document->SetDocumentId(0);
     GetDocumentFrame(document)->close();
     return nullptr;

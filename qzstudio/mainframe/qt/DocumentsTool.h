@@ -32,7 +32,8 @@ class DocumentsTool : public QObject {
   bool TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name);
   void InstallOtherDocumentCloser();
   // Opens the document of the item (a sheet) tied to it, or brings it to the front
-  // when it is open; null when no item has the id or its file does not open.
+  // when it is open; null when no item has the id or its file does not open (told
+  // in a box that names the file and why).
   QZ3BaseDoc* OpenItemDocumentById(uint16_t id);
   // Opens a sheet file (.dfb, .fbd) outside the workspace, one of the data folder from
   // the user's copy (UserCopies), in a window titled by the file's name; null, with the

@@ -3,11 +3,11 @@
 // dialog, is refused when the build keeps the name for its own files and otherwise
 // written by Save All before it is ever edited; a workspace named on the command line
 // relative to the starting folder opens its sheet and is named whole; a sheet whose
-// file is gone, double-clicked in the WorkSpace tree, is told by its file's name and
-// opens nothing; a sheet of another folder, added with Add existing FBD/DFB, opens and
-// saves its own file after the workspace is opened again, not the file of its name
-// beside the workspace; and F5 on a workspace that holds a sheet file of a name the
-// build keeps ends in one message naming the sheet, with no tool run.
+// file is gone or cannot be read, double-clicked in the WorkSpace tree, is told by its
+// file's name and opens nothing; a sheet of another folder, added with Add existing
+// FBD/DFB, opens and saves its own file after the workspace is opened again, not the
+// file of its name beside the workspace; and F5 on a workspace that holds a sheet file
+// of a name the build keeps ends in one message naming the sheet, with no tool run.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -31,6 +31,7 @@
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
+#include "testsupport/RunWithoutRoot.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
@@ -205,6 +206,25 @@ TEST_F(FrameSheetFilesWindowTest, AWorkspaceNamedRelativeToTheStartingFolderOpen
   EXPECT_EQ(sheet->relativePath, "../counter/counter.dfb");
   EXPECT_EQ(sheet->filePath, sheetFile);
   EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The sample's sheet file there but not to be read by the user: a double click on its
+// node tells him, in one box, which file could not be opened and why, and opens no
+// document.
+TEST_F(FrameSheetFilesWindowTest, ASheetWhoseFileCannotBeReadIsToldByItsFileAndNotOpened) {
+  ASSERT_FALSE(OpenSample("counter").empty());
+  WorkspaceItem* sheet = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(sheet, nullptr);
+  fs::permissions(sheet->filePath, fs::perms::none);
+  {
+    const qztest::ScopedPermissionsHold hold;
+    QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(sheet->treeNode));
+    EXPECT_TRUE(qztest::PumpUntil([this] { return !shown_.empty(); }));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(shown_, std::vector<std::string>{"Unable to open file \"" + sheet->filePath + "\": it cannot be read"});
+  EXPECT_EQ(sheet->document, nullptr);
+  EXPECT_TRUE(frame_->GetDocuments().empty());
 }
 
 // The start/stop sample's sheet, in a folder beside the counter workspace's, added under
