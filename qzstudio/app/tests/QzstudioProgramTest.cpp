@@ -42,7 +42,9 @@ class VirtualDisplay {
   VirtualDisplay() {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty()) return;
-    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // Without -noreset the server starts anew whenever its last client leaves, a look
+    // at its windows among them, and refuses the program's connection meanwhile.
+    server_.start(xvfb, {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     QElapsedTimer waited;
     waited.start();
     while (!server_.canReadLine() && server_.state() != QProcess::NotRunning && waited.elapsed() < kRunMs)
@@ -50,8 +52,10 @@ class VirtualDisplay {
     const QByteArray number = server_.readLine().trimmed();
     if (!number.isEmpty()) name_ = ":" + number.toStdString();
   }
+  // Ended as it asks to be, so that it takes its lock and socket files with it.
   ~VirtualDisplay() {
-    server_.kill();
+    server_.terminate();
+    if (!server_.waitForFinished(kRunMs)) server_.kill();
     server_.waitForFinished();
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
@@ -218,22 +222,27 @@ TEST_F(QzstudioProgramTest, OpensAWorkspaceNamedRelativeToTheStartingFolder) {
   if (display.Name().empty()) GTEST_SKIP() << "Xvfb is not installed";
   std::filesystem::copy(QZ_DATA_DIR "/samples/scaling", tree_.path() + "scaling",
                         std::filesystem::copy_options::recursive);
+  const QString settings = root_ + "config/Veltrona Research/qzstudio.ini";
+  const auto firstRecent = [&settings] {
+    return QSettings(settings, QSettings::IniFormat).value("Recent File List/File1").toString();
+  };
   QProcess program;
   Start(program, {"scaling/scaling.qzw"}, false, {"env", QString::fromStdString("DISPLAY=" + display.Name())});
+  // The window is titled before the recent workspaces are written: both are waited for.
   std::string title;
   QElapsedTimer waited;
   waited.start();
-  while (title.empty() && program.state() == QProcess::Running && waited.elapsed() < kRunMs) {
+  while ((title.empty() || firstRecent().isEmpty()) && program.state() == QProcess::Running &&
+         waited.elapsed() < kRunMs) {
     for (const std::string& shown : platform::testing::WindowTitlesShown(display.Name())) {
       if (shown.rfind("Tarvex - ", 0) == 0) title = shown;
     }
-    QThread::msleep(20);
+    program.waitForFinished(20);
   }
   program.kill();
   program.waitForFinished();
   EXPECT_EQ(title, "Tarvex - " + tree_.path() + "scaling/scaling.qzw") << program.readAllStandardError().toStdString();
-  const QSettings settings(root_ + "config/Veltrona Research/qzstudio.ini", QSettings::IniFormat);
-  EXPECT_EQ(settings.value("Recent File List/File1").toString(), root_ + "scaling/scaling.qzw");
+  EXPECT_EQ(firstRecent(), root_ + "scaling/scaling.qzw");
 }
 
 // A sheet file on the command line opens in its window: the picture, taken once the
