@@ -27,6 +27,7 @@
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
+#include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/threads/RunningProcessMask.h"
