@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Process.h"
 #include "qzstudio/app/DisplayGuard.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
@@ -16,7 +17,7 @@
 
 int main(int argc, char** argv) {
   // The usage needs no screen: it is printed before the toolkit looks for one.
-  if (ShellCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc)).help) {
+  if (ShellCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), platform::CurrentFolder()).help) {
     std::fputs(ShellCommandLine::Usage(), stdout);
     return 0;
   }

@@ -1,5 +1,7 @@
 #include "qzstudio/mainframe/ShellCommandLine.h"
 
+#include "qzstudio/mainframe/RecentFileList.h"
+
 namespace {
 
 // An option followed by its value, the field it fills and what its absence tells.
@@ -23,7 +25,7 @@ const ValueOption* FindValueOption(const std::string& argument) {
 
 }  // namespace
 
-ShellCommandLine ShellCommandLine::Parse(const std::vector<std::string>& arguments) {
+ShellCommandLine ShellCommandLine::Parse(const std::vector<std::string>& arguments, const std::string& startFolder) {
   ShellCommandLine line;
   for (std::size_t n = 0; n < arguments.size() && line.error.empty(); ++n) {
     const std::string& argument = arguments[n];
@@ -38,7 +40,8 @@ ShellCommandLine ShellCommandLine::Parse(const std::vector<std::string>& argumen
     } else if (argument.size() > 1 && argument[0] == '-') {
       line.error = "unknown option " + argument;
     } else {
-      line.documents.push_back(argument);
+      // Named as the recent workspaces name it once it is open.
+      line.documents.push_back(RecentFileList::Clean(argument, startFolder));
     }
   }
   if (line.error.empty() && line.documents.size() > 1) line.error = "only one workspace file opens at a time";

@@ -146,9 +146,14 @@ int SchemaEditorDoc::RefuseFile(const std::string& path, int result, std::string
   if (why != nullptr) {
     *why = SchemaEditor::DescribeReadFault(result);
   } else {
-    platform::ShowMessage("Sheet", refused, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    TellRefusedFile(path, SchemaEditor::DescribeReadFault(result));
   }
   return 0;
+}
+
+void SchemaEditorDoc::TellRefusedFile(const std::string& path, const std::string& why) {
+  platform::ShowMessage("Sheet", SchemaEditor::RefusedFileText(path, why), platform::MessageButtons::Ok,
+                        platform::MessageIcon::Error);
 }
 
 int SchemaEditorDoc::SaveItemFile(const char* path) { return mode_ == kComponentEdit ? 1 : OnSaveDocument(path); }

@@ -61,11 +61,15 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   // ---- Document operations -----------------------------------------------------------
   int OnNewDocument() override;
   // Opens the sheet file named by `path` (in the workspace folder when one is set);
-  // 0 when it cannot be read (logged) or is not a whole sheet file: foreign, cut
-  // short or damaged (logged and told in a box, or with `why` given, what is wrong
-  // handed back there instead). A sheet read with symbols missing opens partial.
+  // 0 when it cannot be read (logged, and with `why` given the reason handed back
+  // there) or is not a whole sheet file: foreign, cut short or damaged (logged and
+  // told in a box, or with `why` given, what is wrong handed back there instead). A
+  // sheet read with symbols missing opens partial.
   // Error marks are not read back: they belong to the last build.
   int OnOpenDocument(const char* path, std::string* why = nullptr);
+  // Tells the user in a box that the file `path` opened as no sheet and why (what
+  // OnOpenDocument handed back): for callers that take the reason to tell it.
+  static void TellRefusedFile(const std::string& path, const std::string& why);
   // Saves through a temporary file that replaces `path`; 0 when it cannot be
   // written (the old file and the modified state stay, internal error 18) or when the
   // sheet opened partial from that very file.

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace platform::testing {
@@ -27,16 +28,37 @@ std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom
   return std::string(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
+std::string Title(xcb_connection_t* connection, xcb_window_t window) {
+  const std::string name =
+      Property(connection, window, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+  return !name.empty() ? name : Property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+}
+
 }  // namespace
 
 std::string WindowTitleShown(const QWidget& widget) {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr) return {};
-  xcb_connection_t* connection = x11->connection();
-  const auto window = static_cast<xcb_window_t>(widget.window()->winId());
-  const std::string name =
-      Property(connection, window, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
-  return !name.empty() ? name : Property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+  return Title(x11->connection(), static_cast<xcb_window_t>(widget.window()->winId()));
+}
+
+std::vector<std::string> WindowTitlesShown(const std::string& display) {
+  int screenNumber = 0;
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+      xcb_connect(display.c_str(), &screenNumber), &xcb_disconnect);
+  if (xcb_connection_has_error(connection.get()) != 0) return {};
+  xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+  for (int n = 0; n < screenNumber && screen.rem > 0; ++n) xcb_screen_next(&screen);
+  const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+      xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), screen.data->root), nullptr), &std::free);
+  if (tree == nullptr) return {};
+  const xcb_window_t* windows = xcb_query_tree_children(tree.get());
+  std::vector<std::string> titles;
+  for (int n = 0; n < xcb_query_tree_children_length(tree.get()); ++n) {
+    std::string title = Title(connection.get(), windows[n]);
+    if (!title.empty()) titles.push_back(std::move(title));
+  }
+  return titles;
 }
 
 bool CloseAsItsCloseButton(const QWidget& widget) {

@@ -10,15 +10,18 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <string>
 
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "platform/qt/tests/WindowManagerWindow.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "testsupport/ProcessGone.h"
 #include "testsupport/TempFile.h"
@@ -31,6 +34,39 @@ using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
 
 constexpr int kRunMs = 60000;
+
+// An X server of the test's own on a display it finds free, to look at the windows a
+// program shows there; it ends with the object. No name where Xvfb is not installed.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) return;
+    // Without -noreset the server starts anew whenever its last client leaves, a look
+    // at its windows among them, and refuses the program's connection meanwhile.
+    server_.start(xvfb, {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!server_.canReadLine() && server_.state() != QProcess::NotRunning && waited.elapsed() < kRunMs)
+      server_.waitForReadyRead(100);
+    const QByteArray number = server_.readLine().trimmed();
+    if (!number.isEmpty()) name_ = ":" + number.toStdString();
+  }
+  // Ended as it asks to be, so that it takes its lock and socket files with it.
+  ~VirtualDisplay() {
+    server_.terminate();
+    if (!server_.waitForFinished(kRunMs)) server_.kill();
+    server_.waitForFinished();
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+ private:
+  QProcess server_;
+  std::string name_;
+};
 
 class QzstudioProgramTest : public ::testing::Test {
  protected:
@@ -175,6 +211,38 @@ TEST_F(QzstudioProgramTest, OpensAWorkspaceFileFromTheCommandLine) {
   Start(refused, {root_ + "not.qzw", "--screenshot", root_ + "refused.png"});
   EXPECT_NE(Finish(refused), 0);
   EXPECT_FALSE(QFile::exists(root_ + "refused.png"));
+}
+
+// A workspace named relative to the folder the program starts in, as from a shell in
+// the folder that holds a copy of the scaling sample, is taken from that folder once:
+// the title of the program's window on the screen and the File menu's recent
+// workspaces name it whole.
+TEST_F(QzstudioProgramTest, OpensAWorkspaceNamedRelativeToTheStartingFolder) {
+  const VirtualDisplay display;
+  if (display.Name().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  std::filesystem::copy(QZ_DATA_DIR "/samples/scaling", tree_.path() + "scaling",
+                        std::filesystem::copy_options::recursive);
+  const QString settings = root_ + "config/Veltrona Research/qzstudio.ini";
+  const auto firstRecent = [&settings] {
+    return QSettings(settings, QSettings::IniFormat).value("Recent File List/File1").toString();
+  };
+  QProcess program;
+  Start(program, {"scaling/scaling.qzw"}, false, {"env", QString::fromStdString("DISPLAY=" + display.Name())});
+  // The window is titled before the recent workspaces are written: both are waited for.
+  std::string title;
+  QElapsedTimer waited;
+  waited.start();
+  while ((title.empty() || firstRecent().isEmpty()) && program.state() == QProcess::Running &&
+         waited.elapsed() < kRunMs) {
+    for (const std::string& shown : platform::testing::WindowTitlesShown(display.Name())) {
+      if (shown.rfind("Tarvex - ", 0) == 0) title = shown;
+    }
+    program.waitForFinished(20);
+  }
+  program.kill();
+  program.waitForFinished();
+  EXPECT_EQ(title, "Tarvex - " + tree_.path() + "scaling/scaling.qzw") << program.readAllStandardError().toStdString();
+  EXPECT_EQ(firstRecent(), root_ + "scaling/scaling.qzw");
 }
 
 // A sheet file on the command line opens in its window: the picture, taken once the

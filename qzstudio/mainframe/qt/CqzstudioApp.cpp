@@ -151,7 +151,7 @@ void CqzstudioApp::RefuseStart(const std::string& why, bool boxShown) {
 bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string& executableFolder) {
   std::vector<std::string> words;
   for (const QString& argument : arguments) words.push_back(argument.toStdString());
-  const ShellCommandLine line = ShellCommandLine::Parse(words);
+  const ShellCommandLine line = ShellCommandLine::Parse(words, platform::CurrentFolder());
   unattended_ = !line.screenshot.empty();
   InstallHooks();
   InstallDiagnosticLog();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "platform/File.h"
 #include "platform/Format.h"
@@ -148,7 +149,10 @@ QZ3BaseDoc* DocumentsTool::OpenItemDocumentById(uint16_t id) {
   auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return nullptr;
   document->SetDocumentId(item->documentId);
-  if (document->OnOpenDocument(item->filePath.c_str()) == 0) {
+  // The user asked for the sheet: whatever keeps its file from opening is told him, once.
+  std::string why;
+  if (document->OnOpenDocument(item->filePath.c_str(), &why) == 0) {
+    SchemaEditorDoc::TellRefusedFile(item->filePath, why);
     document->SetDocumentId(0);
     GetDocumentFrame(document)->close();
     return nullptr;
@@ -170,6 +174,7 @@ QZ3BaseDoc* DocumentsTool::OpenSheetFile(const std::string& requested, std::stri
     GetDocumentFrame(document)->close();
     return nullptr;
   }
+  document->UpdateTitle(PathUtility::GetFileName(kQC_String(path.c_str())).GetSafeString());
   return document;
 }
 

@@ -32,11 +32,12 @@ class DocumentsTool : public QObject {
   bool TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name);
   void InstallOtherDocumentCloser();
   // Opens the document of the item (a sheet) tied to it, or brings it to the front
-  // when it is open; null when no item has the id or its file does not open.
+  // when it is open; null when no item has the id or its file does not open (told
+  // in a box that names the file and why).
   QZ3BaseDoc* OpenItemDocumentById(uint16_t id);
   // Opens a sheet file (.dfb, .fbd) outside the workspace, one of the data folder from
-  // the user's copy (UserCopies); null, with the reason in `why` when given, when it
-  // does not open.
+  // the user's copy (UserCopies), in a window titled by the file's name; null, with the
+  // reason in `why` when given, when it does not open.
   QZ3BaseDoc* OpenSheetFile(const std::string& path, std::string* why = nullptr);
   // The open documents, in the order they opened, and the frame that shows one.
   std::vector<QZ3BaseDoc*> GetDocuments() const;

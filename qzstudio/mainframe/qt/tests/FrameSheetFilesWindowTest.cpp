@@ -1,12 +1,13 @@
 // The files of a workspace's sheets in a real window, where the user meets them: a
 // sheet named New FBD/DFB from the Source Files node's menu, its name typed into the
 // dialog, is refused when the build keeps the name for its own files and otherwise
-// written by Save All before it is ever edited; a sheet whose file is gone, double-
-// clicked in the WorkSpace tree, is told by its file's name and opens nothing; a sheet
-// of another folder, added with Add existing FBD/DFB, opens and saves its own file
-// after the workspace is opened again, not the file of its name beside the workspace;
-// and F5 on a workspace that holds a sheet file of a name the build keeps ends in one
-// message naming the sheet, with no tool run.
+// written by Save All before it is ever edited; a workspace named on the command line
+// relative to the starting folder opens its sheet and is named whole; a sheet whose
+// file is gone or cannot be read, double-clicked in the WorkSpace tree, is told by its
+// file's name and opens nothing; a sheet of another folder, added with Add existing
+// FBD/DFB, opens and saves its own file after the workspace is opened again, not the
+// file of its name beside the workspace; and F5 on a workspace that holds a sheet file
+// of a name the build keeps ends in one message naming the sheet, with no tool run.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "commons/streams/PathUtility.h"
+#include "platform/Process.h"
+#include "platform/qt/tests/WindowManagerWindow.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
@@ -23,10 +26,13 @@
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/ShellCommandLine.h"
+#include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
+#include "testsupport/RunWithoutRoot.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
@@ -51,6 +57,20 @@ std::vector<std::string> ComponentsOfFile(const std::string& path) {
   EXPECT_EQ(WorkspaceManager::ReadSheetFile(sheet, path.c_str(), size), 1) << path;
   return Components(sheet);
 }
+
+// The process's current folder, `folder` while it lives.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::string& folder) : saved_(platform::CurrentFolder()) {
+    EXPECT_TRUE(platform::SetCurrentFolder(folder));
+  }
+  ~ScopedCurrentFolder() { platform::SetCurrentFolder(saved_); }
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::string saved_;
+};
 
 class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
@@ -87,6 +107,10 @@ class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::Fram
     return nullptr;
   }
   bool Exists(const std::string& name) const { return fs::exists(folder_.path() + name); }
+  // True once the title the X server shows for the frame names the workspace file.
+  bool TitleShownNames(const std::string& workspace) const {
+    return qztest::PumpUntil([&] { return platform::testing::WindowTitleShown(*frame_) == "Tarvex - " + workspace; });
+  }
 
   // The IDE's dialogs, as the program registers them; then the new workspace's dialog
   // answers Plant in the private folder.
@@ -142,6 +166,64 @@ TEST_F(FrameSheetFilesWindowTest, ASheetWhoseFileIsGoneIsToldByItsFileAndNotOpen
   EXPECT_EQ(shown_, std::vector<std::string>{"Document " + sheet->filePath +
                                              " is not accessible or no longer exists.\nNo documents will be opened"});
   QApplication::processEvents();
+  EXPECT_EQ(sheet->document, nullptr);
+  EXPECT_TRUE(frame_->GetDocuments().empty());
+}
+
+// The counter sample named on the command line relative to the folder the program
+// starts in ("qzstudio counter/counter.qzw" from a shell in the folder that holds it),
+// and opened as the program opens it: the title and the recent workspaces name it
+// whole, a double click on its sheet's node opens the sheet from its file, and File >
+// Save Workspace As writes a workspace that finds the sheet from its own folder.
+TEST_F(FrameSheetFilesWindowTest, AWorkspaceNamedRelativeToTheStartingFolderOpensItsSheet) {
+  const std::string workspace = CopySample("counter");
+  const std::string sheetFile = folder_.path() + "counter/counter.dfb";
+  const ScopedCurrentFolder start(folder_.path());
+  const ShellCommandLine line = ShellCommandLine::Parse({"counter/counter.qzw"}, platform::CurrentFolder());
+  ASSERT_EQ(line.documents.size(), 1u);
+  ASSERT_TRUE(frame_->OpenWorkspace(line.documents.front()));
+  EXPECT_TRUE(TitleShownNames(workspace)) << platform::testing::WindowTitleShown(*frame_);
+  EXPECT_EQ(frame_->RecentFiles().Files().front(), workspace);
+  WorkspaceItem* sheet = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(sheet, nullptr);
+  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(sheet->treeNode));
+  ASSERT_TRUE(qztest::PumpUntil([sheet] { return sheet->document != nullptr; }));
+  EXPECT_STREQ(sheet->document->GetDocumentName(), sheetFile.c_str());
+  EXPECT_EQ(Components(*sheet->document->GetSheet()), ComponentsOfFile(sheetFile));
+
+  const std::string copy = folder_.path() + "copies/counter.qzw";
+  fs::create_directory(folder_.path() + "copies");
+  {
+    ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional(copy); });
+    QMenu* file = OpenMenu("&File");
+    ASSERT_NE(file, nullptr);
+    Choose(*file, "Save Workspace As");
+  }
+  EXPECT_TRUE(TitleShownNames(copy)) << platform::testing::WindowTitleShown(*frame_);
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
+  ASSERT_TRUE(frame_->OpenWorkspace(copy));
+  sheet = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->relativePath, "../counter/counter.dfb");
+  EXPECT_EQ(sheet->filePath, sheetFile);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The sample's sheet file there but not to be read by the user: a double click on its
+// node tells him, in one box, which file could not be opened and why, and opens no
+// document.
+TEST_F(FrameSheetFilesWindowTest, ASheetWhoseFileCannotBeReadIsToldByItsFileAndNotOpened) {
+  ASSERT_FALSE(OpenSample("counter").empty());
+  WorkspaceItem* sheet = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(sheet, nullptr);
+  fs::permissions(sheet->filePath, fs::perms::none);
+  {
+    const qztest::ScopedPermissionsHold hold;
+    QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, TreeLabelPoint(sheet->treeNode));
+    EXPECT_TRUE(qztest::PumpUntil([this] { return !shown_.empty(); }));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(shown_, std::vector<std::string>{"Unable to open file \"" + sheet->filePath + "\": it cannot be read"});
   EXPECT_EQ(sheet->document, nullptr);
   EXPECT_TRUE(frame_->GetDocuments().empty());
 }
