@@ -5,6 +5,7 @@
 
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/SheetFault.h"
+#include "qzstudio/schemaeditor/ViewGeometry.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
 using platform::Brush;
