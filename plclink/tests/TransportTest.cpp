@@ -8,6 +8,7 @@
 
 #include "LinkTestSupport.h"
 #include "plclink/CommandTable.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink::test {
 namespace {

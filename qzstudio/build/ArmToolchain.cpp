@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/build/AssemblyBatch.h"
 #include "qzstudio/build/LinkScript.h"
 #include "qzstudio/build/ObjectCache.h"
 #include "qzstudio/build/StagedOutputs.h"

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "qzstudio/controls/ContextMenuItems.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/workspace/WorkspaceManager.h"

@@ -1,5 +1,7 @@
 #include "qzstudio/dialogs/qt/DProjectCrashRecover.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <tuple>
 

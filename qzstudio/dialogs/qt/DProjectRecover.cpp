@@ -1,5 +1,6 @@
 #include "qzstudio/dialogs/qt/DProjectRecover.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "commons/streams/PathUtility.h"
+#include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"

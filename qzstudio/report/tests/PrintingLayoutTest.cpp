@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Format.h"
 #include "platform/RecordingDC.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/WorkspaceState.h"

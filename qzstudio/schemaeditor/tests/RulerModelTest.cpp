@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/RecordingDC.h"
 #include "qzstudio/schemaeditor/RulerModel.h"
+#include "qzstudio/schemaeditor/ViewGeometry.h"
 
 using platform::RecordingDC;
 using platform::Rect;

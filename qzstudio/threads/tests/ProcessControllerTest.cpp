@@ -36,6 +36,7 @@
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/threads/tests/Recorders.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
+#include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "testsupport/ParamName.h"
 #include "testsupport/TempFile.h"

@@ -8,6 +8,7 @@
 // there, F1 again brings back the same window and closing the frame closes it.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>

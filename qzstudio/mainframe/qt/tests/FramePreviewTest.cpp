@@ -11,6 +11,7 @@
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/report/PrintPreviewEngine.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
 

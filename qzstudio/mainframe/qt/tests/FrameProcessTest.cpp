@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <cstdio>
 #include <cstdlib>

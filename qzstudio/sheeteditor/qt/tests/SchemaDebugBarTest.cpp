@@ -15,6 +15,7 @@
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/core/tests/FrameRecorder.h"
+#include "qzstudio/docview/qt/kQC_TabCtrl.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
