@@ -161,7 +161,6 @@ class ViewGeometry {
   // The sheet point in the middle of the client area, which zooming in and out and
   // resizing keep there: every centring and every scroll keeps it up to date.
   platform::Point GetCentreSheetPoint() const { return centre_; }
-  void SetCentreSheetPoint(platform::Point centre) { centre_ = centre; }
   // Scrolls so that the sheet point lies in the middle of the client area (the
   // positions are not clamped) and keeps it as the centre; with updateBars the
   // ranges and the bars follow.

@@ -81,7 +81,7 @@ TEST(ViewGeometry, ZoomStepsAreAdditiveAndClamped) {
 TEST(ViewGeometry, ZoomInKeepsTheCentrePointInTheMiddle) {
   ViewGeometry g = SheetGeometry();
   g.SetZoom(1.0f);
-  g.SetCentreSheetPoint(Point{1000, 2000});
+  g.CenterOnPoint(Point{1000, 2000}, true);
   g.ZoomInKeepCentre();
   const Point middle = g.SheetToDevice(Point{1000, 2000});
   EXPECT_NEAR(middle.x, 400, 1);

@@ -24,7 +24,6 @@ TEST(SheetWindow, TheScreenShowsTheViewsPictureThroughABandDrag) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   SheetTestView& view = *host.view;
   view.SetZoom(1.0f, false);
-  view.Geometry().SetCentreSheetPoint(platform::Point{200, 150});
   view.CenterOnPoint(platform::Point{200, 150}, true);
   QTest::qWait(50);  // the scroll bars come and the view keeps its centre
   host.UpdateRulers();

@@ -203,7 +203,6 @@ TEST_F(SheetView, ASavedZoomComesBackWithItsCentre) {
   const auto shownCentre = [&] { return view.Geometry().DeviceToSheet(Point{middle.x(), middle.y()}); };
   for (const float zoom : {2.4f, 0.5f}) {
     view.SetZoom(zoom, true);
-    view.Geometry().SetCentreSheetPoint(Point{600, 320});
     view.CenterOnPoint(Point{600, 320}, true);
     const Point centre = shownCentre();
     view.SaveZoom();
