@@ -113,7 +113,7 @@ const SampleSheet* SampleSheets::Find(const std::string& name) {
 bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, SchemaEditor& sheet) {
   sheet.SetLibrary(&library);
   if (!sheet.Init(Capacity(sample))) return false;
-  sheet.GetNodeManager().SetRails(kLeftRail, kRightRail);
+  sheet.GetNodeManager().SetRailsForSheetWidth(kPageWidth);
   sheet.SetSheetSize(kPageWidth, kPageHeight);
   for (const SamplePart& part : sample.parts) {
     int index = 0;

@@ -46,7 +46,6 @@ struct SampleSheet {
 class SampleSheets {
  public:
   static constexpr int32_t kLeftRail = 0;
-  static constexpr int32_t kRightRail = 640;
 
   static const std::vector<SampleSheet>& All();
   // Places the parts and draws the wires on an empty sheet bound to `library`; false

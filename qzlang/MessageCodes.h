@@ -155,6 +155,10 @@ inline constexpr int kFbdMixedTimeLiteral = 802;
 inline constexpr int kFbdTimeWithoutIdent = 803;
 inline constexpr int kFbdDeprecatedGround = 804;
 inline constexpr int kFbdInvalidAddressing = 805;
+// The build's netlist of a sheet (tag NET): a component the netlist cannot carry, and
+// a netlist not written.
+inline constexpr int kNetComponentOffNets = 806;
+inline constexpr int kNetNotWritten = 807;
 inline constexpr int kFbdComponentNotFound = 899;
 inline constexpr int kFbdCannotWriteOutput = 2004;
 inline constexpr int kFbdCannotCreateTrace = 2005;

@@ -372,6 +372,12 @@ TEST(SampleProjectsTest, EachSheetLoadsAndWritesItsNetlist) {
   for (const SampleSheet& sample : SampleSheets::All()) {
     const std::vector<const char*>& lines = kExpected.at(sample.name);
     SampleProject project(sample);
+    // Saved with its rails where it draws them: 0 and 888 on its 1000 by 700 page.
+    const qztest::Bytes file = qztest::ReadFileBytes(project.File("dfb"));
+    ASSERT_GE(file.size(), 74u);
+    EXPECT_EQ(qztest::Bytes(file.begin() + 66, file.begin() + 74),
+              (qztest::Bytes{0, 0, 0x78, 0x03, 0xE8, 0x03, 0xBC, 0x02}))
+        << sample.name;
     SchemaEditor sheet;
     ASSERT_TRUE(project.LoadSheet(library, sheet)) << sample.name;
     qztest::TempFile netlist("sample.net");

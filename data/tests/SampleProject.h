@@ -52,7 +52,6 @@ class SampleProject {
     if (stream.Open(item->filePath.c_str(), kQC_Stream::kRead) != 1) return false;
     const bool loaded = sheet.SerializeSheetFile(stream, true) == 1;
     stream.Close();
-    sheet.GetNodeManager().SetRails(SampleSheets::kLeftRail, SampleSheets::kRightRail);
     sheet.GetNodeManager().RebuildNet(true);
     return loaded;
   }

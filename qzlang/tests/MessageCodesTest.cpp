@@ -177,6 +177,9 @@ const NamedText kNamedFormats[] = {
      "Deprecated GROUND component feeding an INPUT, use ZERO component for this purpose, "
      "connection was fixed by compiler, comp %s ref %s coord %d,%d"},
     {codes::kFbdInvalidAddressing, "Invalid addressing mode for component %s"},
+    {codes::kNetComponentOffNets,
+     "Component %s ref %s at coord %d,%d lies where no net of the sheet reaches it: it cannot be compiled"},
+    {codes::kNetNotWritten, "The netlist of sheet %s cannot be written: %s"},
     {codes::kFbdComponentNotFound, "Component %s ref %s at coord %d,%d was not found - Default used"},
     {codes::kFbdCannotWriteOutput, "Can't write the assembler file %s"},
     {codes::kFbdCannotCreateTrace, "Can't create the trace file %s"},

@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "qzlang/MessageCodes.h"
+#include "qzlang/qzlang.h"
 #include "qzstudio/boards/BuildParameterTable.h"
 #include "qzstudio/build/ArmToolchain.h"
 #include "qzstudio/build/AssemblyBatch.h"
@@ -57,6 +58,20 @@ uint16_t Fail(BuildContext& context, int line) {
 void Info(const std::string& text) { CompilerMessagePushInfo(text.c_str()); }
 
 void Error(const std::string& text) { CompilerMessagePushError(text.c_str(), "SYS", codes::kCompilationAborted); }
+
+// Why the sheet's netlist was not written, as an error of the sheet: a component it
+// cannot carry is named, and its line leads to it.
+void TellNetlistRefused(const NodeManager::NetlistRefusal& refusal, const BuildWorkspaceItem& item,
+                        const kQC_String& label) {
+  const std::string text =
+      refusal.symbol.empty()
+          ? platform::Format(GetCommonErrorMessageFormatString(codes::kNetNotWritten), item.name, refusal.reason)
+          : platform::Format(GetCommonErrorMessageFormatString(codes::kNetComponentOffNets), refusal.symbol,
+                             refusal.reference, refusal.x, refusal.y);
+  const uint16_t code = refusal.symbol.empty() ? codes::kNetNotWritten : codes::kNetComponentOffNets;
+  CompilerMessagePushSheetError((text + "\n").c_str(), "NET", code, item.id, label.GetSafeString(), refusal.x,
+                                refusal.y);
+}
 
 kQC_String Join(const kQC_String& folder, const std::string& name) {
   kQC_String path = PathUtility::WithTrailingBackslash(folder);
@@ -321,8 +336,15 @@ uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& ite
   const kQC_String netlist = Join(context.listingFolder, Path(netlistName));
   VariablesMapping_InstallAddressMapper(sheet);
   sheet.GetNodeManager().RebuildNet(true);
-  sheet.WriteNetlist(netlist.GetSafeString());
+  kQC_String label;
+  ArmBuild_MakeLabel(label, item.name.c_str());
+  const bool written = sheet.WriteNetlist(netlist.GetSafeString()) == 1;
+  if (!written) TellNetlistRefused(sheet.GetNodeManager().GetNetlistRefusal(), item, label);
   sheet.Free();
+  if (!written) {
+    Abort(context);
+    return 0;
+  }
 
   const kQC_String assembler = Join(context.outputFolder, Path(PathUtility::GetTitle(source)) + ".asm");
   if (HasQuote(netlist) || HasQuote(assembler) || HasQuote(context.listingFolder)) {
@@ -331,8 +353,6 @@ uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& ite
     Abort(context);
     return 0;
   }
-  kQC_String label;
-  ArmBuild_MakeLabel(label, item.name.c_str());
   std::string line =
       platform::Format("\"%s\" -o\"%s\" -d\"%s\" -S\"%s\" -D%d -m1 -e0\"%s\" -e1\"%s\" ", netlist.GetSafeString(),
                        assembler.GetSafeString(), context.listingFolder.GetSafeString(), label.GetSafeString(), item.id,

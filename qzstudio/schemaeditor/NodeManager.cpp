@@ -9,6 +9,7 @@
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/SheetFault.h"
+#include "qzstudio/schemaeditor/ViewGeometry.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ NodeManager::NodeManager() { columns_.fill(kNone); }
 void NodeManager::SetRails(int32_t left, int32_t right) {
   leftRail_ = left;
   rightRail_ = right;
+}
+
+void NodeManager::SetRailsForSheetWidth(int32_t width) {
+  SetRails(0, std::clamp(ViewGeometry::DefaultUsableWidth(width), 1, kColumns - 1));
 }
 
 void NodeManager::Reset() {
@@ -248,6 +253,32 @@ void NodeManager::StartRail(uint16_t slot, int32_t x) {
   if ((acc & kOnLeftRail) && (acc & kOnRightRail)) RaiseSheetFault("the two rails are joined");
 }
 
+// Starts a net at every unresolved plug of column x, from its component's plug
+// number; false (3500) when a plug's component is missing.
+bool NodeManager::StartColumn(int32_t x) {
+  for (uint16_t at = GetColumnHead(x); at != kNone; at = nodes_[at].xNext) {
+    SchemaNode& q = nodes_[at];
+    if (!(q.flags & kInUse) || (q.flags & kResolved)) continue;
+    if (IsRailNode(q)) {
+      StartRail(at, x);
+      continue;
+    }
+    if (q.kind != kPlug || IsObjectDeleted(q.object)) continue;
+    bool missing = false;
+    const int16_t number = PlugNumber(q, missing);
+    if (missing) {
+      RaiseSheetFault("a plug node without its component");
+      return false;
+    }
+    q.number = number;
+    q.flags |= kResolved;
+    uint16_t acc = 0;
+    if (Propagate(acc, x, static_cast<uint16_t>(q.y), number, at) == 0) nodes_[at].flags |= kDangling;
+    nodes_[at].flags |= kPropagated;
+  }
+  return true;
+}
+
 int NodeManager::DoIncrementalNet() {
   const auto started = std::chrono::steady_clock::now();
   for (SchemaNode& node : nodes_) {
@@ -277,30 +308,17 @@ int NodeManager::DoIncrementalNet() {
       }
     }
   }
+  // Columns in numbering order: the rails' own first, then 2, 3, ... up to the right
+  // rail and 1 last; then, left to right, those outside the rails, so that whatever a
+  // sheet holds there is numbered too, after everything the rails enclose.
   std::vector<int32_t> order;
   for (int32_t x = leftRail_; x <= rightRail_ && x < kColumns; ++x) order.push_back(x);
   if (order.size() >= 2) std::swap(order[1], order.back());
+  for (int32_t x = 0; x < kColumns; ++x) {
+    if ((x < leftRail_ || x > rightRail_) && GetColumnHead(x) != kNone) order.push_back(x);
+  }
   for (int32_t x : order) {
-    for (uint16_t at = GetColumnHead(x); at != kNone; at = nodes_[at].xNext) {
-      SchemaNode& q = nodes_[at];
-      if (!(q.flags & kInUse) || (q.flags & kResolved)) continue;
-      if (IsRailNode(q)) {
-        StartRail(at, x);
-        continue;
-      }
-      if (q.kind != kPlug || IsObjectDeleted(q.object)) continue;
-      bool missing = false;
-      const int16_t number = PlugNumber(q, missing);
-      if (missing) {
-        RaiseSheetFault("a plug node without its component");
-        return 0;
-      }
-      q.number = number;
-      q.flags |= kResolved;
-      uint16_t acc = 0;
-      if (Propagate(acc, x, static_cast<uint16_t>(q.y), number, at) == 0) nodes_[at].flags |= kDangling;
-      nodes_[at].flags |= kPropagated;
-    }
+    if (!StartColumn(x)) return 0;
   }
   TraceSheet(platform::Format("NodeManager::DoIncrementalNet: %d\n", ElapsedMilliseconds(started)).c_str());
   return 1;

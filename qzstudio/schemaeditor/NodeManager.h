@@ -70,6 +70,9 @@ class NodeManager {
   void SetSheet(SchemaEditor* sheet) { sheet_ = sheet; }
   SchemaEditor* GetSheet() const { return sheet_; }
   void SetRails(int32_t left, int32_t right);
+  // The rails where a sheet `width` wide draws them: 0 and its usable width (kept
+  // within the node columns).
+  void SetRailsForSheetWidth(int32_t width);
   int32_t GetLeftRail() const { return leftRail_; }
   int32_t GetRightRail() const { return rightRail_; }
 
@@ -101,10 +104,23 @@ class NodeManager {
   int RebuildNet(bool renumber);
   bool HasRailNumbers() const;
 
+  // Why the last WriteNetlist wrote no file; empty after one it wrote. A component
+  // that would be left out of the netlist is named, with the centre the netlist gives
+  // its components.
+  struct NetlistRefusal {
+    std::string reason;
+    std::string symbol;
+    std::string reference;
+    int32_t x = 0;
+    int32_t y = 0;
+  };
+
   // The netlist of the sheet; 1 written whole, 0 (3500, no file written) for no
-  // path, a component symbol not in the library, a text the reader cannot take or a
-  // failed save. The file is a build output: replaced whole, not flushed to the disk.
+  // path, a component symbol not in the library, a text the reader cannot take, a
+  // component whose plugs are not all on a net, or a failed save; GetNetlistRefusal
+  // then says why. The file is a build output: replaced whole, not flushed to the disk.
   int WriteNetlist(const char* path);
+  const NetlistRefusal& GetNetlistRefusal() const { return refusal_; }
   static int WriteNetlistHeader(std::string& out);
   // "\t\t(\"%s\",%s,\"%s\",%lu)\n" with bit 0 of flags, else without the number. 1.
   static int WriteStringConstant(std::string& out, const char* name, const char* type, const char* text,
@@ -126,6 +142,9 @@ class NodeManager {
   int32_t Propagate(uint16_t& acc, int32_t x, uint16_t key, int16_t number, uint16_t origin);
   int32_t WalkColumn(uint16_t& acc, const Task& task, int16_t number, std::vector<Task>& work);
   void StartRail(uint16_t slot, int32_t x);
+  bool StartColumn(int32_t x);
+  // Notes why no netlist is written and reports it (3500); 0.
+  int Refuse(const std::string& reason);
   bool IsObjectDeleted(uint16_t object) const;
   int16_t PlugNumber(const SchemaNode& node, bool& missing) const;
 
@@ -137,4 +156,5 @@ class NodeManager {
   uint16_t freeHead_ = kNone;
   std::vector<SchemaNode> nodes_;
   std::unordered_multimap<uint32_t, uint16_t> points_;  // (x, y) -> the nodes in use there
+  NetlistRefusal refusal_;
 };

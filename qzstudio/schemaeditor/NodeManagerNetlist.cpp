@@ -3,6 +3,7 @@
 // written in the C locale. The compiler's reader takes no escaping, so texts that
 // hold a quote or a line break, names over 32 characters and lines over 255
 // characters are refused with an error naming the component and the item.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -147,16 +148,12 @@ void WriteWatches(NetlistText& out, const SchemaComponent& component, const Sche
   }
 }
 
-// One component block; false (3500) when its symbol is not in the library.
+// One component block; false when its symbol is not in the library.
 bool WriteComponent(NetlistText& out, NodeManager& nodes, SchemaEditor& sheet, SchemaComponent& component, int& power,
                     int& ground) {
   const SymbolV200* symbol =
       sheet.GetLibrary() ? sheet.GetLibrary()->GetSymbolByName(component.symbolName.GetSafeString(), nullptr) : nullptr;
-  if (symbol == nullptr) {
-    RaiseSheetFault(
-        platform::Format("netlist: symbol %s not in the library", component.symbolName.GetSafeString()).c_str());
-    return false;
-  }
+  if (symbol == nullptr) return false;
   std::string mapped;
   if (symbol->GetExtendedTypeMask() & SchemaEditor::kMappedAddressBit) sheet.MapAddress(*symbol, component, mapped);
   const char* reference = component.reference.GetSafeString();
@@ -192,7 +189,43 @@ bool WriteComponent(NetlistText& out, NodeManager& nodes, SchemaEditor& sheet, S
   return true;
 }
 
+// The plugs of the component that the component pass wrote.
+int WrittenPlugs(NodeManager& nodes, const SchemaComponent& component) {
+  int written = 0;
+  int steps = 0;
+  for (uint16_t at = component.GetFirstNodeIndex();
+       at != NodeManager::kNone && ++steps <= NodeManager::kMaxListLength;) {
+    const SchemaNode* node = nodes.GetNode(at);
+    if (node == nullptr) break;
+    if (node->flags & NodeManager::kWritten) ++written;
+    at = node->chainPrevious;
+  }
+  return written;
+}
+
+// The first live component that the netlist does not carry with every plug of its
+// symbol (a plug where no node can stand, or no symbol to give it plugs), or null:
+// the program would lack it.
+const SchemaComponent* FirstNotWrittenWhole(SchemaEditor& sheet, NodeManager& nodes) {
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    if (item->object == nullptr || item->object->GetType() != kSchemaComponent) continue;
+    const auto& component = *static_cast<const SchemaComponent*>(item->object);
+    const SymbolV200* symbol = sheet.SymbolOf(component);
+    const int plugs = symbol ? std::min(symbol->GetPlugList()->GetCount(), SchemaComponent::kMaxPlugs) : 1;
+    if (WrittenPlugs(nodes, component) < plugs) return &component;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+int NodeManager::Refuse(const std::string& reason) {
+  refusal_.reason = reason;
+  RaiseSheetFault(reason.c_str());
+  return 0;
+}
 
 int NodeManager::WriteNetlistHeader(std::string& out) {
   out += Rule(67);
@@ -212,10 +245,8 @@ int NodeManager::WriteStringConstant(std::string& out, const char* name, const c
 }
 
 int NodeManager::WriteNetlist(const char* path) {
-  if (path == nullptr || sheet_ == nullptr) {
-    RaiseSheetFault("no netlist path");
-    return 0;
-  }
+  refusal_ = {};
+  if (path == nullptr || sheet_ == nullptr) return Refuse("no netlist path");
   NetlistText out;
   WriteNetlistHeader(out.text);
   out.Line("GLOBALS\nENDGLOBALS\n\n");
@@ -242,16 +273,18 @@ int NodeManager::WriteNetlist(const char* path) {
     if (node.kind != kPlug || (node.flags & needed) != needed || (node.flags & kWritten)) continue;
     SchemaObject* object = sheet_->GetObject(node.object);
     if (object == nullptr || object->GetType() != kSchemaComponent) continue;
-    if (!WriteComponent(out, *this, *sheet_, *static_cast<SchemaComponent*>(object), power, ground)) return 0;
+    auto& component = *static_cast<SchemaComponent*>(object);
+    if (!WriteComponent(out, *this, *sheet_, component, power, ground))
+      return Refuse(platform::Format("symbol %s not in the library", component.symbolName.GetSafeString()));
   }
   out.Line("END\n");
-  if (!out.fault.empty()) {
-    RaiseSheetFault(("netlist refused: " + out.fault).c_str());
-    return 0;
+  if (const SchemaComponent* left = FirstNotWrittenWhole(*sheet_, *this)) {
+    const platform::Point centre = left->GetCenter();
+    refusal_ = {{}, left->symbolName.GetSafeString(), left->reference.GetSafeString(), centre.x, centre.y};
+    return Refuse(platform::Format("component %s %s at %d,%d is not on the sheet's nets", refusal_.symbol,
+                                   refusal_.reference, centre.x, centre.y));
   }
-  if (!ReplaceFileContents(path, out.text, platform::SaveSync::kNone)) {
-    RaiseSheetFault("netlist not written");
-    return 0;
-  }
+  if (!out.fault.empty()) return Refuse(out.fault);
+  if (!ReplaceFileContents(path, out.text, platform::SaveSync::kNone)) return Refuse("the file cannot be written");
   return 1;
 }

@@ -385,7 +385,8 @@ int SchemaEditor::ReadSheetFile(kQC_Stream& stream, const char* signature, bool 
     stream.ReadHeader(header);
     SetPageLimits(static_cast<int16_t>(GetU16(header + 70)), static_cast<int16_t>(GetU16(header + 72)));
     SetSheetSize(GetU16(header + 70), GetU16(header + 72));
-    nodes_.SetRails(GetU16(header + 66), GetU16(header + 68));
+    // The rails stand where the sheet draws them, whatever an older save stored.
+    nodes_.SetRailsForSheetWidth(GetSheetWidth());
     if (!quiet && view_) view_->ResetSpatialIndex(GetSheetWidth(), GetSheetHeight());
   }
   ResetHistory();

@@ -92,6 +92,13 @@ class ViewGeometry {
   platform::Point GetWindowOrigin() const { return windowOrigin_; }
 
   // --- Frame geometry and the origin offset.
+  static constexpr int32_t kDefaultFrameBand = 20;
+  static constexpr int32_t kDefaultInnerMargin = 32;
+  // The origin offset of the default frame, which every sheet view keeps.
+  static constexpr int32_t kDefaultOriginOffset = kDefaultFrameBand + kDefaultInnerMargin + 4;
+  // The usable width of a sheet `width` wide under the default frame: where the sheet
+  // draws its right rail, and where its nets meet that rail.
+  static constexpr int32_t DefaultUsableWidth(int32_t width) { return width - 2 * kDefaultOriginOffset; }
   int32_t GetOriginOffset() const { return frameBand_ + innerMargin_ + 4; }
   int32_t GetFrameBand() const { return frameBand_; }
   platform::Size GetZoneSize() const { return zone_; }
@@ -214,10 +221,10 @@ class ViewGeometry {
   platform::Point deviceScrollOrigin_;
   // Frame and grid.
   int32_t snapStep_ = 10;
-  int32_t frameBand_ = 20;
+  int32_t frameBand_ = kDefaultFrameBand;
   platform::Size zone_{100, 100};
   int32_t frameShown_ = 1;
-  int32_t innerMargin_ = 32;
+  int32_t innerMargin_ = kDefaultInnerMargin;
   // Scrolling.
   ScrollState scroll_[2];
   ScrollState bars_[2];

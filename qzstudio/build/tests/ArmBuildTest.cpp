@@ -97,10 +97,11 @@ class ArmBuildTest : public buildtest::BuildFixture {
     BuildFixture::TearDown();
   }
 
-  void MakeSheet(const std::string& name, int32_t y) {
+  // A memory read and a timer at y; the timer at `timerX`.
+  void MakeSheet(const std::string& name, int32_t y, int32_t timerX = 200) {
     SheetMaker sheet(library);
     sheet.Place("MEMREAD", 96, y, "%MW1000");
-    sheet.Place("TON", 200, y);
+    sheet.Place("TON", timerX, y);
     ASSERT_TRUE(sheet.Save(project.path() + name));
   }
 
@@ -173,6 +174,9 @@ TEST_F(ArmBuildTest, AFailedStepEndsTheBuildWithItsMessage) {
        "BBA:ERROR: (BBA20000) Calc.bas line 1: Undefined identifier <x>"},
       {"sheet file cut short", [&] { qztest::WriteWholeFile(Path("Valves.dfb"), whole.substr(0, whole.size() / 2)); },
        0, 0, nullptr},
+      {"a component no net reaches", [this] { MakeSheet("Valves.dfb", 160, 20096); }, 1, 0,
+       "NET:ERROR: Valves (NET0806) Component TON ref U1 at coord 20112,172 lies where no net of the sheet reaches it: "
+       "it cannot be compiled"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

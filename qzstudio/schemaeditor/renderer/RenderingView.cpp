@@ -10,7 +10,7 @@ using platform::Size;
 
 int32_t RenderingView::GetOriginOffset() const {
   RenderedView* view = Target();
-  return view ? view->Geometry().GetOriginOffset() : kDetachedOriginOffset;
+  return view ? view->Geometry().GetOriginOffset() : ViewGeometry::kDefaultOriginOffset;
 }
 
 void RenderingView::GetRailInsets(int32_t& side, int32_t& top, int32_t& bottom) const {

@@ -12,9 +12,6 @@ class RenderedView;
 
 class RenderingView {
  public:
-  // The origin offset of a detached renderer (the view's with the default margins).
-  static constexpr int32_t kDetachedOriginOffset = 56;
-
   virtual ~RenderingView() = default;
   virtual int IsAttached() const { return 1; }
 
@@ -25,7 +22,8 @@ class RenderingView {
 
   // The view's drawing offset: always (0, 0).
   platform::Point GetScrollOffset() const { return platform::Point{}; }
-  // Sheet coordinates plus this are the view's logical coordinates.
+  // Sheet coordinates plus this are the view's logical coordinates (without a view,
+  // the default frame's).
   int32_t GetOriginOffset() const;
   // The power rails' insets: side (x), top and bottom.
   void GetRailInsets(int32_t& side, int32_t& top, int32_t& bottom) const;

@@ -103,6 +103,65 @@ TEST_F(Netlist, PowerAndGroundPlugsGetNetsOfTheirOwn) {
       std::string::npos);
 }
 
+// What lies right of the right rail (a sheet whose rail an older save put left of
+// some of its objects) is written after everything within the rails, which keeps its
+// numbers and its text.
+TEST_F(Netlist, ComponentsRightOfTheRightRailFollowThoseWithinIt) {
+  Place("CONTACT", 96, 96);
+  Place("COIL", 200, 96);
+  sheet.AddWire({112, 104}, {200, 104}, 2, false, nullptr);
+  std::string within = Write();
+  within.resize(within.size() - 4);  // "END\n"
+  Place("CONTACT", 496, 96);
+  Place("COIL", 600, 96);
+  sheet.AddWire({512, 104}, {600, 104}, 2, false, nullptr);
+  const std::string all = Write();
+  ASSERT_EQ(all.substr(0, within.size()), within);
+  EXPECT_EQ(all.substr(within.size()),
+            "COMPONENT(\"CONTACT\",\"U2\",\"\",3,504,104)\n"
+            "\tPLUGS\n\t\t(\"OUT\",BOOL,7)\n\t\t(\"IN\",BOOL,6)\n\tENDPLUGS\n"
+            "\tCONSTANTS\n\tENDCONSTANTS\n"
+            "\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n"
+            "COMPONENT(\"COIL\",\"K2\",\"\",4,608,104)\n"
+            "\tPLUGS\n\t\t(\"IN\",BOOL,7)\n\tENDPLUGS\n"
+            "\tCONSTANTS\n\tENDCONSTANTS\n"
+            "\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n"
+            "END\n");
+  EXPECT_TRUE(faults.codes.empty());
+}
+
+// A component with a plug where no net can stand (beyond the last node column) would
+// be missing from the program: no netlist is written, the one before stays, and the
+// refusal names the component with the centre a netlist would give it.
+TEST_F(Netlist, AComponentWithAPlugNoNetReachesIsRefusedByName) {
+  Place("CONTACT", 96, 96);
+  for (const int32_t x : {20096, 19992}) {  // wholly beyond; its IN within and its OUT beyond
+    SCOPED_TRACE(x);
+    SchemaEditor one;
+    one.SetLibrary(&library);
+    ASSERT_TRUE(one.Init(50));
+    one.GetNodeManager().SetRails(0, 400);
+    for (const int32_t at : {96, x}) {
+      ComponentPlacement placement;
+      placement.symbolName = "CONTACT";
+      placement.rect = platform::Rect{at, 96, at + 16, 112};
+      ASSERT_EQ(one.PlaceComponent(placement, nullptr, nullptr), 1);
+    }
+    one.GetNodeManager().RebuildNet(true);
+    qztest::WriteWholeFile(file.path(), "the netlist before");
+    faults.codes.clear();
+    EXPECT_EQ(one.WriteNetlist(file.c_str()), 0);
+    EXPECT_EQ(qztest::ReadWholeFile(file.path()), "the netlist before");
+    const NodeManager::NetlistRefusal& refusal = one.GetNodeManager().GetNetlistRefusal();
+    EXPECT_EQ(refusal.symbol, "CONTACT");
+    EXPECT_EQ(refusal.reference, "U2");
+    EXPECT_EQ(refusal.x, x + 8);
+    EXPECT_EQ(refusal.y, 104);
+    EXPECT_EQ(refusal.reason, platform::Format("component CONTACT U2 at %d,104 is not on the sheet's nets", x + 8));
+    EXPECT_EQ(faults.codes.back(), 3500);
+  }
+}
+
 TEST_F(Netlist, EveryConstantTypeAndBothStringForms) {
   const uint16_t a = Place("ALLTYPES", 96, 96);
   ComponentV200& data = *Component(a).GetData();

@@ -89,6 +89,35 @@ TEST_F(SheetEditing, RebuildNumbersRailsThenPlugsInColumnOrder) {
   EXPECT_TRUE(faults.codes.empty());
 }
 
+// Plugs right of the right rail are numbered too, column by column after the columns
+// the rails enclose, whose numbers stay as they were; one in the rail's own column
+// joins the rail, one a unit left of it does not.
+TEST_F(SheetEditing, PlugsRightOfTheRightRailAreNumberedAfterTheRest) {
+  const uint16_t a = Place("CONTACT", 100, 100);
+  const uint16_t b = Place("CONTACT", 200, 100);
+  Wire({116, 108}, {200, 108});
+  const uint16_t c = Place("CONTACT", 500, 100);
+  const uint16_t d = Place("CONTACT", 600, 100);
+  Wire({516, 108}, {600, 108});
+  const uint16_t onRail = Place("COIL", kRightRail, 200);
+  const uint16_t nearRail = Place("COIL", kRightRail - 1, 300);
+  ASSERT_EQ(sheet.GetNodeManager().RebuildNet(true), 1);
+  EXPECT_EQ(PlugNode(a, 0).number, 3);
+  EXPECT_EQ(PlugNode(a, 1).number, 4);
+  EXPECT_EQ(PlugNode(b, 0).number, 4);
+  EXPECT_EQ(PlugNode(b, 1).number, 6);
+  EXPECT_EQ(PlugNode(c, 0).number, Component(c).plugNets[0]);
+  EXPECT_EQ(PlugNode(c, 1).number, Component(c).plugNets[1]);
+  EXPECT_EQ(PlugNode(d, 0).number, Component(c).plugNets[1]);
+  EXPECT_EQ(PlugNode(d, 1).number, Component(d).plugNets[1]);
+  for (const uint16_t right : {c, d}) {
+    for (int plug = 0; plug < 2; ++plug) EXPECT_TRUE(PlugNode(right, plug).flags & NodeManager::kResolved);
+  }
+  EXPECT_EQ(PlugNode(onRail, 0).number, 2);
+  EXPECT_EQ(PlugNode(nearRail, 0).number, Component(nearRail).plugNets[0]);
+  EXPECT_TRUE(faults.codes.empty());
+}
+
 TEST_F(SheetEditing, WireIntoEmptySpaceLeavesOnlyItsFarEndDangling) {
   const uint16_t a = Place("CONTACT", 100, 100);
   const uint16_t w = Wire({116, 108}, {160, 140});

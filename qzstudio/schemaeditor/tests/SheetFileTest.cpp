@@ -36,7 +36,7 @@ class SheetFile : public testing::Test {
       s->SetLibrary(&library);
       ASSERT_TRUE(s->Init(2000));
     }
-    sheet.GetNodeManager().SetRails(0, 400);
+    sheet.GetNodeManager().SetRailsForSheetWidth(1000);
     sheet.SetSheetSize(1000, 700);
     CompilerMessageClear();
   }
@@ -104,7 +104,7 @@ TEST_F(SheetFile, SaveLoadSaveGivesTheSameBytesButTheTimeStamp) {
   EXPECT_EQ(Bytes(first.begin() + 24, first.begin() + 29), (Bytes{0x0A, 0x0D, 0x1A, 0x24, 0}));
   EXPECT_EQ(Bytes(first.begin() + 64, first.begin() + 66), (Bytes{0x90, 0x01}));
   EXPECT_EQ(Bytes(first.begin() + 74, first.begin() + 78), (Bytes{1, 1, 1, 0x85}));
-  EXPECT_EQ(Bytes(first.begin() + 66, first.begin() + 74), (Bytes{0, 0, 0x90, 1, 0xE8, 3, 0xBC, 2}));
+  EXPECT_EQ(Bytes(first.begin() + 66, first.begin() + 74), (Bytes{0, 0, 0x78, 3, 0xE8, 3, 0xBC, 2}));
   ASSERT_EQ(Load(loaded, first), 1);
   Bytes second = Save(loaded);
   ASSERT_EQ(second.size(), first.size());
@@ -120,7 +120,7 @@ TEST_F(SheetFile, SaveLoadSaveGivesTheSameBytesButTheTimeStamp) {
   EXPECT_EQ(note->style.applyColors, 1);
   EXPECT_EQ(loaded.GetInstanceCounter(), 2);
   EXPECT_EQ(loaded.GetSheetWidth(), 1000);
-  EXPECT_EQ(loaded.GetNodeManager().GetRightRail(), 400);
+  EXPECT_EQ(loaded.GetNodeManager().GetRightRail(), 888);
   EXPECT_TRUE(faults.codes.empty());
 }
 
@@ -144,7 +144,7 @@ Bytes OldFile(uint16_t version, int count, const std::function<void(kQC_Stream&)
   std::memcpy(header, "Tarvex FBD/LADDER WS V4+\n\r\x1A$", 28);
   header[64] = static_cast<unsigned char>(version);
   header[65] = static_cast<unsigned char>(version >> 8);
-  header[70] = 0x20;  // width 800, height 600, right rail 300
+  header[70] = 0x20;  // width 800, height 600, right rail 300 (where an 800 wide sheet draws none)
   header[71] = 3;
   header[72] = 0x58;
   header[73] = 2;
@@ -233,7 +233,10 @@ TEST_F(SheetFile, OlderVersionsReadByTheirGates) {
     ASSERT_NE(wire, nullptr);
     EXPECT_EQ(wire->PickPoint(1), (platform::Point{40, 24}));
     EXPECT_EQ(wire->GetRouteStyle(), version > 301 ? 1 : 0);
-    EXPECT_EQ(old.GetNodeManager().GetRightRail(), version > 304 ? 300 : 77);
+    // A header's rails are taken where the sheet draws them: 0 and its width less the
+    // frame's margins, whatever it stores; an older file keeps the rails it found.
+    EXPECT_EQ(old.GetNodeManager().GetLeftRail(), 0);
+    EXPECT_EQ(old.GetNodeManager().GetRightRail(), version > 304 ? 688 : 77);
     EXPECT_STREQ(old.GetSummary().title, version > 314 ? "TITLE" : "");
     auto* text = static_cast<SchemaText*>(old.FindObjectByType(kSchemaText, 0));
     ASSERT_NE(text, nullptr);

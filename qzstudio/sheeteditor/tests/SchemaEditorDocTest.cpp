@@ -123,7 +123,8 @@ TEST_F(SheetDocument, SheetSizeStaysTheSameInEveryPlace) {
 
 TEST_F(SheetDocument, SaveOpenSaveGivesTheSameBytesButTheTimeStamp) {
   Fill();
-  uint16_t index = 0;  // error marks belong to a build and are not read back
+  doc.SetSheetSize(1000, 700);  // its rails where it draws them, as every new or opened sheet has them
+  uint16_t index = 0;           // error marks belong to a build and are not read back
   for (SchemaItem* item = doc.GetSheet()->GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
        item = doc.GetSheet()->GetNextItem(index, kMaskInUse, kAtCurrentTime))
     if (item->object != nullptr && item->object->GetType() == kSchemaError) doc.GetSheet()->DeleteItem(index);

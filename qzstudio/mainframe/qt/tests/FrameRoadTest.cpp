@@ -56,6 +56,7 @@
 
 #include "commons/os/LinkControllerChild.h"
 #include "commons/records/LittleEndian.h"
+#include "data/SampleSheets.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "platform/Format.h"
 #include "platform/qt/QtBitmap.h"
@@ -960,6 +961,47 @@ TEST_F(FrameRoadTest, F10InAWorkspaceOpenedWhileOnlineRunsThatWorkspace) {
   EXPECT_EQ(FindComponent(*frame_->GetDebugDocument()->GetSheet(), "CTU", "C1"), nullptr);
   const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
   EXPECT_NE(build.find("Warnings and 0 Errors"), std::string::npos) << build;
+  StopAndDisconnect();
+  controller.Kill();
+}
+
+// A user's copy of the counter sample as an older save stored it (its right rail at X
+// 640, the sheet drawing it at 888) with a literal's OUT at 640 wired to an assignment
+// right of it, and a literal wired to an assignment right of the drawn rail: opened
+// from its node, F10 runs both, as the word monitor reads them.
+TEST_F(FrameRoadTest, WhatTheOldRailXAndTheRightOfTheRailHoldRunsAsDrawn) {
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  const std::string workspace = CopySample("counter");
+  SampleSheet drawing = *SampleSheets::Find("counter");
+  const auto store = [&drawing](const char* value, const char* word, int32_t x, int32_t assignX, int32_t y) {
+    drawing.parts.push_back({"IDENT", value, x, y});
+    drawing.parts.push_back({"ASSIGN", word, assignX, y});
+    const int assign = static_cast<int>(drawing.parts.size()) - 1;
+    drawing.wires.push_back({assign - 1, "OUT", assign, "IN", 0});
+  };
+  store("104", "%MW24", 592, 720, 264);
+  store("7", "%MW130", 896, 960, 320);
+  const std::string file = std::filesystem::path(workspace).replace_extension("dfb").string();
+  ASSERT_TRUE(SampleSheets::Write(drawing, *GetSymbolLibrary(), file));
+  qztest::Bytes bytes = qztest::ReadFileBytes(file);
+  bytes.at(68) = 640 & 0xFF;
+  bytes.at(69) = 640 >> 8;
+  qztest::WriteFileBytes(file, bytes);
+
+  SchemaEditorDoc* document = OpenWorkspaceSheet(workspace);
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetSheet()->GetNodeManager().GetRightRail(), 888) << "the rail the sheet draws";
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  auto* debugFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
+  SchemaDebugBar& bar = *debugFrame->GetDebugBar();
+  for (const auto& [word, value] : {std::pair{"24", "104"}, std::pair{"130", "7"}}) {
+    Click(&bar.WordNumber(), Qt::LeftButton, bar.WordNumber().rect().center());
+    bar.WordNumber().selectAll();
+    QTest::keyClicks(&bar.WordNumber(), word);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&bar, value = value] { return bar.ReadValue().text() == value; }))
+        << "word " << word << " reads " << bar.ReadValue().text().toStdString();
+  }
   StopAndDisconnect();
   controller.Kill();
 }
