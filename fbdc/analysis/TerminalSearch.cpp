@@ -104,11 +104,8 @@ void TerminalSearch::IndexReadingOrder() {
     if (components[c].symbolType & kTypeTerminator) byKey_.push_back(c);
   }
   // A sheet is often listed in reading order already: it is sorted only when it is not.
-  const auto byPosition = [&t](uint16_t a, uint16_t b) {
-    return t.components[a].positionKey < t.components[b].positionKey;
-  };
-  if (!std::is_sorted(byKey_.begin(), byKey_.end(), byPosition))
-    std::stable_sort(byKey_.begin(), byKey_.end(), byPosition);
+  const auto byPlace = [&t](uint16_t a, uint16_t b) { return ReadingPlace(t, a) < ReadingPlace(t, b); };
+  if (!std::is_sorted(byKey_.begin(), byKey_.end(), byPlace)) std::sort(byKey_.begin(), byKey_.end(), byPlace);
   indexedCount_ = t.componentCount;
   indexedGeneration_ = GetNetworkSnapshot().generation;
   ResumeReadingOrder();
