@@ -1,7 +1,7 @@
 // The analysis phases on loaded tables, where a netlist alone cannot reach the case:
 // CAST blocks, the family and ground limits, the READ/WRITE split without a free
 // node, lost trees, restoring a session's blocks and the reading order of the
-// terminals across saves.
+// terminals across saves, two at one point among them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
