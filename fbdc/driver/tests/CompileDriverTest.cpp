@@ -257,6 +257,15 @@ std::vector<Case> FixtureNetlists() {
        [](const CompileDriverTest& t) {
          EXPECT_EQ(t.session.trees, (std::vector<std::string>{"1:Q1", "2:Q2"}));
        }},
+      {"two outputs on a net that nothing drives",
+       NetlistOutput("QX", "BOOL", "Q1", 1, 40, 20, 1) + NetlistOutput("QX", "BOOL", "Q2", 2, 40, 60, 1),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         // The second is a stated tree of the first one's session, which has nothing to compile.
+         EXPECT_NE(t.Trace().find("Component QX Q2 was marked as STATED-TREE"), std::string::npos);
+         EXPECT_TRUE(t.session.trees.empty());
+       }},
       {"a READ/WRITE split of a REAL net",
        NetlistSource("RX", "REAL", "X1", 1, 10, 20, 1) + NetlistOutput("QR", "REAL", "R1", 2, 80, 20, 1) +
            NetlistOutput("QR", "REAL", "R2", 3, 80, 60, 1),
