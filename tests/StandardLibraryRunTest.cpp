@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/SampleSheets.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "tests/IoWords.h"
 #include "tests/SheetProgram.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -144,6 +148,46 @@ TEST_F(StandardLadder, UpCounterReachesThreeAndResets) {
   const std::vector<uint16_t> outputs = Outputs(inputs);
   ASSERT_EQ(outputs.size(), expected.size());
   for (std::size_t c = 0; c < outputs.size(); ++c) EXPECT_EQ((outputs[c] & kQ) != 0, expected[c]) << "cycle " << c;
+}
+
+// A copy of the counter sample with a coil on %QX80.1 fed from the left rail and, on
+// top of it, an ASSIGN of the literal 133 to %MW33: their centres meet at 416,304, on
+// separate nets. Both are compiled, whichever of the two the netlist lists first: word
+// 33 holds 133 and the coil is on.
+TEST(TerminalsAtOnePoint, BothAreCompiledWhicheverComesFirst) {
+  LibraryV200 library;
+  ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  const SampleSheet* counter = SampleSheets::Find("counter");
+  ASSERT_NE(counter, nullptr);
+  for (const bool coilFirst : {true, false}) {
+    SCOPED_TRACE(coilFirst ? "the coil first" : "the ASSIGN first");
+    SampleSheet drawing = *counter;
+    drawing.name = "OnePoint";
+    const int first = static_cast<int>(drawing.parts.size());
+    const int coil = coilFirst ? first : first + 2;
+    const int assign = coilFirst ? first + 1 : first;
+    const SamplePart coilPart{"OUTPUT", "%QX80.1", 400, 288};
+    if (coilFirst) drawing.parts.push_back(coilPart);
+    drawing.parts.push_back({"ASSIGN", "%MW33", 384, 296});
+    drawing.parts.push_back({"IDENT", "133", 264, 296});
+    if (!coilFirst) drawing.parts.push_back(coilPart);
+    drawing.wires.push_back({SampleWire::kLeftRail, "", coil, "IN", 0});
+    drawing.wires.push_back({assign + 1, "OUT", assign, "IN", 0});
+    SchemaEditor sheet;
+    ASSERT_TRUE(SampleSheets::Build(drawing, library, sheet));
+    SheetProgram program(library, "Kestrel");
+    ASSERT_TRUE(program.Compile(sheet, drawing.name, 1)) << program.Messages();
+    const std::string netlist = qztest::ReadWholeFile(program.Folder() + "OnePoint.net");
+    std::size_t centres = 0;
+    for (std::size_t at = netlist.find(",416,304)\n"); at != std::string::npos;
+         at = netlist.find(",416,304)\n", at + 1))
+      ++centres;
+    ASSERT_EQ(centres, 2u) << netlist;
+    qztest::ControllerRun run;
+    ASSERT_TRUE(program.Build(run)) << program.Messages();
+    std::string error;
+    EXPECT_EQ(run.RunTable({{}}, {33, kOutputs}, error), (std::vector<std::vector<uint16_t>>{{133, 0b10}})) << error;
+  }
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ bool SessionCandidate(const NetComponent& c) {
   return EndsTree(c);
 }
 
+// A terminal's place in the reading order: its position key, then its index.
+uint64_t ReadingPlace(const NetworkTables& t, uint16_t c) { return uint64_t{t.components[c].positionKey} << 16 | c; }
+
 bool ReadingOrderCandidate(const NetComponent& c) {
   constexpr uint32_t kSkip = kFlagTerminalDone | kFlagStatedTree | kFlagLostTree;
   return (c.flags & kSkip) == 0 && (c.symbolType & kTypeTerminator) != 0;
@@ -40,9 +43,9 @@ bool ReadingOrderCandidate(const NetComponent& c) {
 
 bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out) {
   if (flags & kReadingOrder) {
-    lastKey_ = 0;
+    nextPlace_ = 0;
     if (ReadingIndexCurrent()) {
-      ResumeAfterLastKey();
+      afterLast_ = 0;
     } else {
       IndexReadingOrder();
     }
@@ -101,21 +104,18 @@ void TerminalSearch::IndexReadingOrder() {
     if (components[c].symbolType & kTypeTerminator) byKey_.push_back(c);
   }
   // A sheet is often listed in reading order already: it is sorted only when it is not.
-  const auto byPosition = [&t](uint16_t a, uint16_t b) {
-    return t.components[a].positionKey < t.components[b].positionKey;
-  };
-  if (!std::is_sorted(byKey_.begin(), byKey_.end(), byPosition))
-    std::stable_sort(byKey_.begin(), byKey_.end(), byPosition);
+  const auto byPlace = [&t](uint16_t a, uint16_t b) { return ReadingPlace(t, a) < ReadingPlace(t, b); };
+  if (!std::is_sorted(byKey_.begin(), byKey_.end(), byPlace)) std::sort(byKey_.begin(), byKey_.end(), byPlace);
   indexedCount_ = t.componentCount;
   indexedGeneration_ = GetNetworkSnapshot().generation;
-  ResumeAfterLastKey();
+  ResumeReadingOrder();
 }
 
-void TerminalSearch::ResumeAfterLastKey() {
+void TerminalSearch::ResumeReadingOrder() {
   const NetworkTables& t = GetNetwork();
-  const auto past = std::upper_bound(byKey_.begin(), byKey_.end(), lastKey_,
-                                     [&t](uint32_t key, uint16_t c) { return key < t.components[c].positionKey; });
-  afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
+  const auto next = std::lower_bound(byKey_.begin(), byKey_.end(), nextPlace_,
+                                     [&t](uint16_t c, uint64_t place) { return ReadingPlace(t, c) < place; });
+  afterLast_ = static_cast<std::size_t>(next - byKey_.begin());
 }
 
 bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
@@ -131,10 +131,8 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
     return false;
   }
   const NetComponent& terminal = t.components[c];
-  lastKey_ = terminal.positionKey;
-  const auto past = std::find_if(next + 1, byKey_.end(),
-                                 [&t, this](uint16_t other) { return t.components[other].positionKey != lastKey_; });
-  afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
+  nextPlace_ = ReadingPlace(t, c) + 1;
+  afterLast_ = static_cast<std::size_t>(next + 1 - byKey_.begin());
   DiagTrace<"\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n">(
       0, terminal.x, terminal.y, trace::SymbolName(terminal), trace::Reference(terminal), out.node, out.link);
   return true;

@@ -33,16 +33,16 @@ class TerminalSearch {
   bool ReadingOrderPass(TerminalPlace& out);
   bool ReadingIndexCurrent() const;
   void IndexReadingOrder();
-  void ResumeAfterLastKey();
+  void ResumeReadingOrder();
 
-  // The sheet's terminators by position key (then by index), made when the reading
-  // order restarts unless it still answers for the tables, and again when the
-  // component count changed: each step of the pass starts after the last key instead
-  // of looking at every component.
+  // The sheet's terminators by position key, then by index (two at one point come in
+  // table order), made when the reading order restarts unless it still answers for the
+  // tables, and again when the component count changed: each step of the pass starts
+  // after the terminator returned last instead of looking at every component.
   std::vector<uint16_t> byKey_;
   uint16_t indexedCount_ = 0;
   uint32_t indexedGeneration_ = 0;
-  std::size_t afterLast_ = 0;  // the place in byKey_ past every terminator of the last key
+  std::size_t afterLast_ = 0;  // the place in byKey_ past the terminator returned last
   // The components a session pass looks at, in the session's order: those that end a
   // tree on the session's nodes, those added since the network was saved and the saved
   // terminals without exactly one plug (which end any pass that meets them).
@@ -50,5 +50,7 @@ class TerminalSearch {
   std::size_t resume_ = 0;
   std::vector<uint16_t> badTerminals_;
   uint32_t badTerminalsGeneration_ = 0;
-  uint32_t lastKey_ = 0;
+  // Where the reading order goes on (ReadingPlace of the terminator returned last, plus
+  // one; 0 before the first): a new index finds its place again by key and index.
+  uint64_t nextPlace_ = 0;
 };

@@ -92,6 +92,23 @@ uint16_t CompileTrees(CompileOptions& options, TreeSessionCompiler& compiler) {
   return 0;
 }
 
+// One error for each terminal that no tree session took, named with its place; 2008
+// when there is one. A lost tree and a GND that gave way to a ZERO end no tree, and a
+// stated tree belongs to the session that met it.
+uint16_t CheckTerminalsTaken() {
+  constexpr uint32_t kTaken = kFlagTerminalDone | kFlagStatedTree | kFlagLostTree | kFlagRemovedGround;
+  const NetworkTables& t = GetNetwork();
+  uint16_t found = 0;
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    const NetComponent& k = t.components[c];
+    if ((k.symbolType & kTypeTerminator) == 0 || (k.flags & kTaken) != 0) continue;
+    GetMessenger().PushErrorAt(codes::kFbdTerminalNotCompiled, kTagFbd, k.symbolName.c_str(),
+                               CompGetSheetReference(k).c_str(), k.x, k.y);
+    ++found;
+  }
+  return found ? codes::kFbdTerminalNotCompiled : 0;
+}
+
 void WriteOpening(bool sheetRoutine) {
   GenFileHeader();
   GenSections();
@@ -189,6 +206,7 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistText, const 
     return 1;
   }
   if (GetRefusedNetCount() != 0) return Abandon(codes::kFbdNetHasErrors);
+  if (const uint16_t status = CheckTerminalsTaken()) return Abandon(status);
   if (!WriteClosing(c, sheetRoutine, *compiler))
     return c.messenger.PushErrorSource(codes::kFbdCannotWriteOutput, outputPath);
   return 0;

@@ -145,6 +145,7 @@ inline constexpr CodeCase kFormatCases[] = {
     {2004, "Can't write the assembler file %s"},
     {2005, "Can't create the trace file %s"},
     {2006, "FBD COMPILER INTERNAL ERROR AT LINE %d OF FILE %s"},
+    {2008, "Component %s ref %s at coord %d,%d ends a tree that was not compiled"},
     {2099, "Compiler PANIC while walking through component %s ref %s at coord %d,%d"},
     {4006, "Can't map the variable named <%s>. Destination table <%s> could be full ..."},
     {4007, "Variable <%s> is not defined, can't find any address for it"},

@@ -1,7 +1,7 @@
 // The analysis phases on loaded tables, where a netlist alone cannot reach the case:
 // CAST blocks, the family and ground limits, the READ/WRITE split without a free
 // node, lost trees, restoring a session's blocks and the reading order of the
-// terminals across saves.
+// terminals across saves, two at one point among them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/driver/CompilerTables.h"
 #include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/CompilerBlocks.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkEditing.h"
@@ -509,6 +510,72 @@ TEST_F(AnalysisPhasesTest, TheReadingOrderFollowsTheSheetOfEachSave) {
   Load(sheet(9, 30, 1, 5));
   SaveNetwork();
   EXPECT_EQ(order(), (std::vector<std::string>{"(1,5)", "(9,30)"}));
+  EXPECT_TRUE(Codes().empty());
+}
+
+// The reading order takes every terminal: by place (top to bottom, then left to right),
+// two at one point in table order, one at the origin too; a restart within the save
+// (the driver's count, then its compilation) meets them all again.
+TEST_F(AnalysisPhasesTest, TheReadingOrderTakesEveryTerminalTwoAtOnePointInTableOrder) {
+  struct Terminal {
+    const char* reference;
+    int x;
+    int y;
+  };
+  const struct {
+    std::vector<Terminal> terminals;  // in table order
+    std::vector<std::string> order;
+  } cases[] = {
+      {{{"Q1", 5, 10}, {"Q2", 2, 20}, {"Q3", 9, 10}}, {"Q1", "Q3", "Q2"}},
+      {{{"Q1", 416, 304}, {"Q2", 416, 304}}, {"Q1", "Q2"}},
+      {{{"Q1", 9, 10}, {"Q2", 5, 10}, {"Q3", 9, 10}, {"Q4", 2, 20}, {"Q5", 9, 10}}, {"Q2", "Q1", "Q3", "Q5", "Q4"}},
+      {{{"Q1", 3, 0}, {"Q2", 0, 0}, {"Q3", 0, 0}}, {"Q2", "Q3", "Q1"}},
+  };
+  for (const auto& [terminals, order] : cases) {
+    SCOPED_TRACE(order.front() + " first of " + std::to_string(order.size()));
+    ASSERT_EQ(InitCompilerTables(), 0);
+    std::string blocks = NetlistSource("IX", "BOOL", "I1", 1, 0, 40, 1);
+    for (const Terminal& q : terminals) {
+      const int number = 2 + static_cast<int>(&q - terminals.data());
+      blocks += NetlistOutput("QX", "BOOL", q.reference, number, q.x, q.y, 1);
+    }
+    Load(blocks);
+    SaveNetwork();
+    TerminalSearch search;
+    for (const char* run : {"count", "compile"}) {
+      std::vector<std::string> found;
+      TerminalPlace place;
+      for (bool more = search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place); more;
+           more = search.FindTerminalComponent(TerminalSearch::kReadingOrder, 0, place)) {
+        found.push_back(CompGetRecord(place.component).reference);
+      }
+      EXPECT_EQ(found, order) << run;
+    }
+  }
+  EXPECT_TRUE(Codes().empty());
+}
+
+// The index made again when the table grows (a WRITE placed below the point) resumes
+// behind the terminal returned last, not behind its point: the one beside it at that
+// point still comes.
+TEST_F(AnalysisPhasesTest, TheReadingOrderMadeAgainResumesBehindTheTerminalReturnedLast) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 0, 40, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 416, 304, 1) +
+       NetlistOutput("QX", "BOOL", "Q2", 3, 416, 304, 1) + NetlistOutput("QX", "BOOL", "Q3", 4, 8, 400, 1));
+  SaveNetwork();
+  TerminalSearch search;
+  TerminalPlace place;
+  ASSERT_TRUE(search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place));
+  EXPECT_EQ(place.component, 1);  // Q1
+  BlockShape shape;
+  shape.type = PlugGetRecord(CompGetPlugIndex(place.component, 0)).type;
+  shape.x = 416;
+  shape.y = 350;
+  uint16_t write = 0;
+  ASSERT_EQ(AddCompilerBlock(kKindWrite, shape, &write), 0);
+  ASSERT_EQ(NetAddPlug({1, 1, "IN", write, shape.type, 'I', 0, 0}), 0);
+  std::vector<uint16_t> found;
+  while (search.FindTerminalComponent(TerminalSearch::kReadingOrder, 0, place)) found.push_back(place.component);
+  EXPECT_EQ(found, (std::vector<uint16_t>{2, write, 3}));  // Q2, the WRITE, Q3
   EXPECT_TRUE(Codes().empty());
 }
 

@@ -9,15 +9,18 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/analysis/ExploreTree.h"
+#include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/codegen/TreeCodeGenerator.h"
 #include "fbdc/driver/CompileDriver.h"
 #include "fbdc/driver/CompilerEntry.h"
 #include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/tests/CompilerFixture.h"
@@ -246,6 +249,23 @@ std::vector<Case> FixtureNetlists() {
            EXPECT_NE(trace.find(line), std::string::npos) << line;
          }
        }},
+      {"two outputs at one point, on nets of their own",
+       NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) +
+           NetlistSource("IX", "BOOL", "I1", 3, 10, 60, 2) + NetlistOutput("QX", "BOOL", "Q2", 4, 40, 20, 2),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         EXPECT_EQ(t.session.trees, (std::vector<std::string>{"1:Q1", "2:Q2"}));
+       }},
+      {"two outputs on a net that nothing drives",
+       NetlistOutput("QX", "BOOL", "Q1", 1, 40, 20, 1) + NetlistOutput("QX", "BOOL", "Q2", 2, 40, 60, 1),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         // The second is a stated tree of the first one's session, which has nothing to compile.
+         EXPECT_NE(t.Trace().find("Component QX Q2 was marked as STATED-TREE"), std::string::npos);
+         EXPECT_TRUE(t.session.trees.empty());
+       }},
       {"a READ/WRITE split of a REAL net",
        NetlistSource("RX", "REAL", "X1", 1, 10, 20, 1) + NetlistOutput("QR", "REAL", "R1", 2, 80, 20, 1) +
            NetlistOutput("QR", "REAL", "R2", 3, 80, 60, 1),
@@ -354,6 +374,42 @@ TEST_F(CompileDriverTest, AnOutputThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(CompilerEntryPoint(line.c_str()), codes::kFbdCannotWriteOutput);
   EXPECT_EQ(Codes(), std::vector<uint16_t>{codes::kFbdCannotWriteOutput});
   EXPECT_EQ(texts, std::vector<std::string>{"ERROR: S1 (2004) Can't write the assembler file " + output});
+}
+
+// A search that passes over one terminal of the reading order, as one that takes a
+// single terminal per point did.
+class PassingOverSession : public RecordingTreeSession {
+ public:
+  explicit PassingOverSession(std::string reference) : passedOver_(std::move(reference)) {}
+  bool FindNextTerminal(uint8_t pass, int16_t session, TerminalPlace& out) override {
+    return PassOver(pass, session, out, RecordingTreeSession::FindNextTerminal(pass, session, out));
+  }
+  bool FindTerminalComponent(uint8_t pass, int16_t session, TerminalPlace& out) override {
+    return PassOver(pass, session, out, RecordingTreeSession::FindTerminalComponent(pass, session, out));
+  }
+
+ private:
+  bool PassOver(uint8_t pass, int16_t session, TerminalPlace& out, bool found) {
+    if (!found || pass != kReadingOrder || CompGetReference(out.component) != passedOver_) return found;
+    return RecordingTreeSession::FindTerminalComponent(pass, session, out);
+  }
+  std::string passedOver_;
+};
+
+// A terminal that no tree took is an error naming it, and nothing is written; lost
+// trees, GNDs that gave way to a ZERO and stated trees are not such terminals (the
+// fixtures above compile without it).
+TEST_F(CompileDriverTest, ATerminalThatNoTreeTookIsAnError) {
+  PassingOverSession passing("Q2");
+  SetTreeSessionCompiler(&passing);
+  EXPECT_EQ(Compile(NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) +
+                    NetlistSource("IX", "BOOL", "I1", 3, 10, 60, 2) + NetlistOutput("QX", "BOOL", "Q2", 4, 40, 20, 2)),
+            codes::kFbdTerminalNotCompiled);
+  EXPECT_EQ(passing.trees, std::vector<std::string>{"1:Q1"});
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{codes::kFbdTerminalNotCompiled});
+  EXPECT_EQ(texts, std::vector<std::string>{
+                       "ERROR: S1 (FBD2008) Component QX ref Q2 at coord 40,20 ends a tree that was not compiled"});
+  EXPECT_FALSE(std::filesystem::exists(Asm()));
 }
 
 TEST_F(CompileDriverTest, WithoutATreeWalkNothingIsWritten) {
