@@ -215,6 +215,14 @@ uint16_t Summary(BuildContext& context) {
   return failed ? kBuildErrors : kBuildOk;
 }
 
+// With no workspace open the build's files would go to no workspace's folder (an
+// empty folder joined with "Out" names the root's): the user is told, and true.
+bool NoWorkspaceOpen() {
+  if (!GetWorkspaceState().GetOpenFolder().empty()) return false;
+  Error(std::string(kNoWorkspaceToBuild) + "\n");
+  return true;
+}
+
 // A sheet whose file has the title of one of the build's own files would share its
 // outputs with that file: each such sheet is named in an error; true when there is one.
 bool SheetsTakeBuildFileNames() {
@@ -392,6 +400,7 @@ kQC_String ArmBuild_MapPath(const BuildContext& context) {
 }
 
 uint16_t ArmBuild_CompileOneScript(const kQC_String& script, BuildContext& context) {
+  if (NoWorkspaceOpen()) return kWorkspaceFolderMissing;
   ArmBuild_TakeWorkspace(context);
   context.projectFolder = context.workspaceFolder;
   ArmBuild_SetOutputFolders(context);
@@ -456,7 +465,7 @@ int ArmBuild_CreateWatchInfo(const kQC_String& path) {
 // summary, after the message that the compilation was aborted.
 uint16_t ArmBuild(BuildContext& context) {
   StartBuild(context);
-  if (SheetsTakeBuildFileNames()) return Summary(context);
+  if (NoWorkspaceOpen() || SheetsTakeBuildFileNames()) return Summary(context);
   FBDC_SetLibraryPointerV200(GetSymbolLibrary());
   FBDC_SetDatastructTargetLanguage(kDataStructLanguage);
   tagCOMPILINGPROGRESSION progress{};
@@ -525,6 +534,7 @@ uint16_t ArmBuild(BuildContext& context) {
 
 uint16_t ArmBuild_ScriptsOnly(BuildContext& context) {
   StartBuild(context);
+  if (NoWorkspaceOpen()) return Summary(context);
   PrepareFolders(context);
   int index = 0;
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {

@@ -24,6 +24,12 @@ inline constexpr uint16_t kSheetNotLoaded = 16800;
 inline constexpr uint16_t kWorkspaceFolderMissing = 16802;
 inline constexpr uint8_t kDataStructLanguage = 254;
 
+// What a build or a download given with no workspace open tells the user: the
+// program is a workspace's, and the build's files go to the workspace's folder.
+inline constexpr const char* kNoWorkspaceToBuild =
+    "No workspace is open: a program is compiled from a workspace, into the workspace's folder, and downloaded from "
+    "there. Open a workspace (File > Open Workspace) or make one (File > New Workspace) and add the sheet to it";
+
 // The compilers the build calls: the diagram compiler's exports, and the BrioBASIC
 // compiler's entry point (none until one is installed: script items then fail) and
 // its writer of a linked script's debug files.
@@ -38,11 +44,13 @@ BuildCompilers& GetBuildCompilers();
 
 // kBuildOk or kBuildErrors; 0 when the watch table, the I/O configuration table or the HEX
 // conversion failed. It empties the build tab first, writes the scripts' debug
-// files after a good link and ends with the beep of its result. A sheet whose file
-// has the title of one of the build's own files (BuildFileNames.h) ends it before
-// anything is written or run, with an error naming the sheet.
+// files after a good link and ends with the beep of its result. With no workspace
+// open (kNoWorkspaceToBuild, as an error), or a sheet whose file has the title of one
+// of the build's own files (BuildFileNames.h: an error naming the sheet), it ends
+// before anything is written or run.
 uint16_t ArmBuild(BuildContext& context);
-// Compiles and assembles the scripts only; kBuildOk or kBuildErrors.
+// Compiles and assembles the scripts only; kBuildOk or kBuildErrors (with no workspace
+// open as ArmBuild).
 uint16_t ArmBuild_ScriptsOnly(BuildContext& context);
 // 0 (also when compiling or assembling failed: that is counted), 16800 or 16802.
 uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);
@@ -57,7 +65,8 @@ kQC_String ArmBuild_MapPath(const BuildContext& context);
 // One script compiled outside a build: the project's folders made, the script
 // compiled with the map file of the link, and only when the compiler reports no
 // error its assembler file assembled into the object beside the script. 0, or the
-// compiler's non-zero result (nothing assembled).
+// compiler's non-zero result (nothing assembled); 16802 with no workspace open
+// (kNoWorkspaceToBuild, as an error), nothing made.
 uint16_t ArmBuild_CompileOneScript(const kQC_String& script, BuildContext& context);
 int ArmBuild_CreateMainFile(kQC_String& object, BuildContext& context);
 int ArmBuild_CreateWatchInfo(const kQC_String& path);

@@ -20,6 +20,7 @@ OutputWindowLine NewLine(const OutputLineAttributes& a, std::string_view text) {
   line.sheet = a.sheet;
   line.x = a.x;
   line.y = a.y;
+  line.workspace = a.workspace;
   return line;
 }
 
@@ -52,14 +53,14 @@ int OutputWindowModel::AddText(std::string_view text, const OutputLineAttributes
   return 1;
 }
 
-int OutputWindowModel::AddMessage(const CompilerMessageItem& item) {
+int OutputWindowModel::AddMessage(const CompilerMessageItem& item, uint32_t workspace) {
   {
     std::lock_guard lock(mutex_);
     openLine_ = static_cast<int32_t>(lines_.size());  // an unfinished line ends here
   }
   std::string text = item.text.GetSafeString();
   if (text.empty() || text.back() != '\n') text += '\n';
-  return AddText(text, {item.sheetNumber, item.x, item.y, item.tag, item.kind, item.code});
+  return AddText(text, {item.sheetNumber, item.x, item.y, item.tag, item.kind, item.code, workspace});
 }
 
 void OutputWindowModel::ScrollToEndLocked() {

@@ -28,6 +28,9 @@ struct OutputWindowLine {
   uint16_t sheet = 0;
   int32_t x = 0;
   int32_t y = 0;
+  // The opening of the workspace whose item `sheet` is (WorkspaceManager::GetOpening),
+  // 0 for none: the item ids of one opening name other items in the next.
+  uint32_t workspace = 0;
 };
 
 // The attributes AddText gives the lines it starts.
@@ -38,6 +41,7 @@ struct OutputLineAttributes {
   const char* tag = nullptr;
   char kind = 0;
   uint16_t code = 0;
+  uint32_t workspace = 0;
 };
 
 enum class VerticalScroll { kTop, kBottom, kLineUp, kPageUp, kLineDown, kPageDown, kThumbTrack, kEndScroll };
@@ -64,8 +68,8 @@ class OutputWindowModel {
   // is in view. 1.
   int AddText(std::string_view text, const OutputLineAttributes& attributes);
   // A compiler message on lines of its own: an unfinished line before it ends, and
-  // so does its own last line.
-  int AddMessage(const CompilerMessageItem& item);
+  // so does its own last line. Its item is one of the workspace of that opening.
+  int AddMessage(const CompilerMessageItem& item, uint32_t workspace);
   void Clear();
 
   int32_t GetLineCount() const;

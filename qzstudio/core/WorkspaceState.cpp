@@ -69,6 +69,11 @@ int WorkspaceState::SetWorkspace(const kQC_String& path) {
   return 1;
 }
 
+std::string WorkspaceState::GetOpenFolder() const {
+  if (workspaceFolder_.GetStrLength() == 0) return {};
+  return PathUtility::WithTrailingBackslash(workspaceFolder_).GetSafeString();
+}
+
 void WorkspaceState::ClearWorkspace() {
   workspaceName_ = "";
   workspaceFolder_ = "";

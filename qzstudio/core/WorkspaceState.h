@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "commons/text/kQC_String.h"
 #include "platform/DeviceContext.h"
@@ -50,6 +51,10 @@ class WorkspaceState {
   const kQC_String& GetWorkspaceName() const { return workspaceName_; }
   const kQC_String& GetProjectFile() const { return workspacePath_; }
   const kQC_String& GetProjectFolder() const { return workspaceFolder_; }
+  // The workspace's folder with a trailing separator, or empty while no workspace is
+  // open. What is written or read beside the workspace takes its folder from here: a
+  // name joined onto the empty folder would point into the root of the file system.
+  std::string GetOpenFolder() const;
   // Empties name, folder and path.
   void ClearWorkspace();
   void ClearPaths() { ClearWorkspace(); }

@@ -20,6 +20,14 @@ std::string Folder(const AteProject& project, const char* sub) {
   return folder + sub + "/";
 }
 
+// True, reported, for a project without a folder: no workspace is open, and "Out"
+// and "ate" would be the current folder's.
+bool HasNoFolder(const AteProject& project, const char* doing) {
+  if (!project.folder.empty()) return false;
+  AteTracef('E', "\nERROR: No workspace is open: there is no project for %s\n", doing);
+  return true;
+}
+
 // The output files of a sheet, in the order they are handled: its assembler file,
 // then the program's HEX file.
 std::vector<std::string> OutputFiles(const AteProject& project, const std::string& sheet) {
@@ -30,10 +38,8 @@ std::vector<std::string> OutputFiles(const AteProject& project, const std::strin
 
 AteProject CurrentAteProject() {
   const WorkspaceState& state = GetWorkspaceState();
-  AteProject project{state.GetProjectFolder().GetSafeString(),
-                     state.GetWorkspaceName().GetSafeString(),
-                     state.GetProjectFile().GetSafeString(),
-                     {}};
+  AteProject project{
+      state.GetOpenFolder(), state.GetWorkspaceName().GetSafeString(), state.GetProjectFile().GetSafeString(), {}};
   for (const BuildWorkspaceItem& item : GetWorkspaceManager().Items()) {
     if (item.type == WSITEM_SHEET) project.sheets.push_back(item.fileName);
   }
@@ -41,6 +47,7 @@ AteProject CurrentAteProject() {
 }
 
 int AteValidate(const AteProject& project) {
+  if (HasNoFolder(project, "the validation")) return 0;
   const std::string out = Folder(project, kOutFolder);
   const std::string ate = Folder(project, kAteFolder);
   AteTracef('M', "\nValidating project <%s>\n", project.path.c_str());
@@ -62,6 +69,7 @@ int AteValidate(const AteProject& project) {
 }
 
 int AteVerify(const AteProject& project) {
+  if (HasNoFolder(project, "the verification")) return 0;
   const std::string out = Folder(project, kOutFolder);
   const std::string ate = Folder(project, kAteFolder);
   AteTracef('M', "\nVerifing project <%s>\n", project.path.c_str());

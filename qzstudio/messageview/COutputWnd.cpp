@@ -1,6 +1,8 @@
 #include "qzstudio/messageview/COutputWnd.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -53,6 +56,15 @@ bool IsOnlyLineEnd(const char* text) {
 
 intptr_t PackPoint(int32_t x, int32_t y) {
   return static_cast<intptr_t>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF));
+}
+
+// The opening of the workspace open now, which the lines naming its items are of.
+uint32_t OpenWorkspace() { return GetWorkspaceManager().GetOpening(); }
+
+// True when the line names an item of a workspace that is no longer open: closed, or
+// another opened since it was written. Its item id names another item there, or none.
+bool OfAnotherWorkspace(const OutputWindowLine& line) {
+  return line.sheet != 0 && (line.workspace == 0 || line.workspace != OpenWorkspace());
 }
 
 }  // namespace
@@ -123,6 +135,7 @@ void COutputWnd::AddFindLine(uint16_t item, const std::string& text, int32_t x, 
   attributes.sheet = item;
   attributes.x = x;
   attributes.y = y;
+  attributes.workspace = OpenWorkspace();
   find_->AddText(text, attributes);
 }
 
@@ -151,7 +164,8 @@ void COutputWnd::AddFindCount(int32_t count) {
 int COutputWnd::PumpCompilerMessages() {
   // Taken off the queue in one step: the build thread clears the queue as a build starts.
   int moved = 0;
-  for (CompilerMessageItem item; CompilerMessageTakeFirst(&item) != 0; ++moved) build_->AddMessage(item);
+  const uint32_t workspace = OpenWorkspace();
+  for (CompilerMessageItem item; CompilerMessageTakeFirst(&item) != 0; ++moved) build_->AddMessage(item, workspace);
   return moved;
 }
 
@@ -189,9 +203,18 @@ kQC_OutputWindow* COutputWnd::WindowOf(int id) const {
 
 void COutputWnd::OnDoubleClick(const OutputWindowLine& line) {
   const QWidget* current = tabs_->currentWidget();
-  if (current == build_) PostMessageToMainFrame(USERMSG_GOTO_SOURCE, line.sheet, PackPoint(line.x, line.y));
-  if (current == find_ && line.kind == 'F')
-    PostMessageToMainFrame(USERMSG_GOTO_SOURCE_IF_OPEN, line.sheet, PackPoint(line.x, line.y));
+  if (current == build_) GotoSource(USERMSG_GOTO_SOURCE, line);
+  if (current == find_ && line.kind == 'F') GotoSource(USERMSG_GOTO_SOURCE_IF_OPEN, line);
+}
+
+void COutputWnd::GotoSource(uint32_t message, const OutputWindowLine& line) {
+  if (OfAnotherWorkspace(line)) {
+    // Shown where the commands' prompts show, on the main frame's status bar.
+    QStatusTipEvent tip(QString::fromLatin1(kLineOfClosedWorkspace));
+    QCoreApplication::sendEvent(parentWidget() != nullptr ? parentWidget() : this, &tip);
+    return;
+  }
+  PostMessageToMainFrame(message, line.sheet, PackPoint(line.x, line.y));
 }
 
 void COutputWnd::OnRightClick(int windowId, int x, int y) {
@@ -213,12 +236,12 @@ void COutputWnd::OnRightClick(int windowId, int x, int y) {
   switch (menu.Show(kind, at.x(), at.y(), this, flags)) {
     case kChooseClearBuild: ClearBuildOutput(); break;
     case kChooseGotoError:
-      if (line) PostMessageToMainFrame(USERMSG_GOTO_SOURCE, line->sheet, PackPoint(line->x, line->y));
+      if (line) GotoSource(USERMSG_GOTO_SOURCE, *line);
       break;
     case kChooseCopy: window->CopyAllToClipboard(); break;
     case kChooseClearFind: ClearFindOutput(); break;
     case kChooseGotoOccurrence:
-      if (line) PostMessageToMainFrame(USERMSG_GOTO_SOURCE_IF_OPEN, line->sheet, PackPoint(line->x, line->y));
+      if (line) GotoSource(USERMSG_GOTO_SOURCE_IF_OPEN, *line);
       break;
     case kChooseClearDebug: ClearDebugOutput(); break;
     default:  // "Go to help" and a dismissed menu do nothing

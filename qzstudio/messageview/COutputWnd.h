@@ -3,6 +3,9 @@
 // tick of the frame timer pumps the compiler messages queued in the message centre
 // and the output of the frame's child processes into the build tab. Double clicks
 // and right-click menus on lines turn into go-to-source requests to the main frame.
+// A line that names a workspace item is of the workspace open as it was written (its
+// opening): once that workspace is closed, or another opened, the line may still be
+// read but leads nowhere, and the status bar says why.
 #pragma once
 
 #include <QTabWidget>
@@ -19,6 +22,9 @@
 class kQC_Process;
 
 inline constexpr int kOutputPaneId = 32791;
+// What the status bar says for a line of a workspace that is no longer open.
+inline constexpr const char* kLineOfClosedWorkspace =
+    "This line was written for a workspace that is no longer open: it leads to no sheet";
 
 // Tab text codes.
 enum : int { kTabBuild = 300, kTabDebug = 301, kTabFind = 302 };
@@ -66,6 +72,8 @@ class COutputWnd : public DockingPane, public OutputReceiver {
  private:
   kQC_OutputWindow* WindowOf(int id) const;
   void OnDoubleClick(const OutputWindowLine& line);
+  // Posts the go-to-source message for the line, or says why its workspace's is gone.
+  void GotoSource(uint32_t message, const OutputWindowLine& line);
   void OnRightClick(int windowId, int x, int y);
   int PumpCompilerMessages();
   int PumpProcessOutput();

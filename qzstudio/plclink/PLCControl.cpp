@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "commons/streams/PathUtility.h"
@@ -255,9 +256,8 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
 }
 
 kQC_String PLCControl_GetPiaFilePath() {
-  kQC_String path = PathUtility::WithTrailingBackslash(GetWorkspaceState().GetProjectFolder());
-  path += "prjinfar.xml";
-  return path;
+  const std::string folder = GetWorkspaceState().GetOpenFolder();
+  return folder.empty() ? kQC_String() : kQC_String((folder + "prjinfar.xml").c_str());
 }
 
 int PLCControl_Download() {

@@ -50,7 +50,8 @@ int PLCControl_ReadCapabilities(uint8_t* record);
 // kSyncNoInfoFile without the file, kSyncProgramAreaEmpty, or the failing link
 // result.
 int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project, const char* infoFilePath);
-// The open project's information file: its folder with a separator and "prjinfar.xml".
+// The open project's information file: its folder with a separator and "prjinfar.xml";
+// empty with no workspace open.
 kQC_String PLCControl_GetPiaFilePath();
 
 // Reset, erase and download of the project's Intel HEX file (the link sends its

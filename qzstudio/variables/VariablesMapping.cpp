@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
@@ -94,7 +95,9 @@ int CollectSheet(const SchemaEditor& sheet, uint16_t number, AliasVariableList& 
 }  // namespace
 
 kQC_String VariablesMapping_MapFilePath() {
-  kQC_String path = PathUtility::WithTrailingBackslash(GetWorkspaceState().GetProjectFolder());
+  const std::string folder = GetWorkspaceState().GetOpenFolder();
+  if (folder.empty()) return {};
+  kQC_String path = folder.c_str();
   PathUtility::AppendPath(path, "Lst");
   PathUtility::AppendPath(path, "varmap.txt");
   return path;
@@ -149,7 +152,8 @@ int VariablesMapping_Run(AliasVariableList& projectVariables) {
     uint16_t code = 0;
     if (v->kind == 'v' && FindBoardPin(kind, code, v->address.GetSafeString()) == 1) v->pin.id = code;
   }
-  manager.GenerateMapFile(VariablesMapping_MapFilePath().GetSafeString(), SheetName);
+  const kQC_String map = VariablesMapping_MapFilePath();
+  if (map.GetStrLength() != 0) manager.GenerateMapFile(map.GetSafeString(), SheetName);
   manager.UpdateAssignedAddress(&projectVariables);
   return 1;
 }

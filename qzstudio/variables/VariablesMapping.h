@@ -44,5 +44,6 @@ int VariablesMapping_ResolveWatchSymbols(WatchManager& manager);
 bool VariablesMapping_IsDirectAddress(const char* text, char* letter);
 // Lets the sheet's netlist writer map its memory blocks' addresses.
 void VariablesMapping_InstallAddressMapper(SchemaEditor& sheet);
-// The path of varmap.txt: the project folder's "Lst/varmap.txt".
+// The path of varmap.txt: the project folder's "Lst/varmap.txt"; empty with no
+// workspace open, when the mapping writes no file.
 kQC_String VariablesMapping_MapFilePath();

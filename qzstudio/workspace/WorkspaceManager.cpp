@@ -72,6 +72,7 @@ void WorkspaceManager::Shutdown() {
 void WorkspaceManager::SetOpened(int32_t flag) {
   open_ = flag;
   if (flag != 0) {
+    ++openings_;
     SetBuildWorkspace(this);
   } else if (GetBuildWorkspace() == this) {
     SetBuildWorkspace(nullptr);

@@ -80,9 +80,15 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   int Clear();
   void Close();
 
-  // 1 opens the workspace (it becomes the build's), 0 closes it.
+  // 1 opens the workspace (it becomes the build's, and the opening takes the next
+  // number), 0 closes it.
   void SetOpened(int32_t flag);
   int32_t IsOpened() const { return open_; }
+  // The number of the workspace's opening, 0 while none is open. Every opening takes
+  // the next, so that what was written for one opening (the Output pane's lines,
+  // which name their sheets by item ids that the next opening gives again) is known
+  // for it once that workspace is closed or another is opened.
+  uint32_t GetOpening() const { return open_ != 0 ? openings_ : 0; }
   int32_t IsModified() const { return modified_; }
   void SetModified(int32_t flag) { modified_ = flag; }
   int IsEmpty() const;
@@ -268,6 +274,7 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   int FailLoad(int line, const std::string& why);
 
   int32_t open_ = 0;
+  uint32_t openings_ = 0;
   std::string folder_;
   TreeControl* tree_ = nullptr;
   WorkspaceFrame* frame_ = nullptr;

@@ -547,6 +547,60 @@ TEST_F(ArmBuildTest, ASheetFileNamedAsABuildFileStopsTheBuildBeforeAnyTool) {
   EXPECT_NE(qztest::ReadWholeFile(Out("main.asm")).find(Label("Main", 5, 1)), std::string::npos);
 }
 
+// With no workspace open (a sheet opened alone: no workspace registered, no folder in
+// the workspace state) the build, the scripts' build and one script's compile stop
+// before they write or run anything, with one error that tells a workspace is needed.
+// Their files would go to the folder of no workspace: an empty folder joined with
+// "Out" is the root's "/Out", a relative one the current folder's.
+TEST_F(ArmBuildTest, WithNoWorkspaceOpenNothingIsBuiltNorWritten) {
+  GetWorkspaceState().ClearWorkspace();
+  SetBuildWorkspace(nullptr);
+  const std::vector<std::string> folders = {"/", std::filesystem::current_path().string() + "/"};
+  const auto made = [&folders] {
+    std::vector<std::string> found;
+    for (const std::string& folder : folders) {
+      for (const char* name : {"Out", "Obj", "Lst", "link.cmd", "prjinfar.xml"}) {
+        if (std::filesystem::exists(folder + name)) found.push_back(folder + name);
+      }
+    }
+    return found;
+  };
+  const std::vector<std::string> before = made();
+  const struct Road {
+    const char* name;
+    std::function<uint16_t()> run;
+    uint16_t result;
+  } roads[] = {
+      {"build", [this] { return Build(); }, kBuildErrors},
+      {"scripts only",
+       [] {
+         ArmBuild_InitContext(GetBuildContext());
+         return ArmBuild_ScriptsOnly(GetBuildContext());
+       },
+       kBuildErrors},
+      {"one script", [this] { return ArmBuild_CompileOneScript(Path("Calc.bas").c_str(), GetBuildContext()); },
+       kWorkspaceFolderMissing},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    CompilerMessageClear();
+    g_standIns = StandIns{};
+    EXPECT_EQ(road.run(), road.result);
+    const std::vector<std::string> after = made();
+    // What a build that went on wrote is taken away again before anything ends the test.
+    for (const std::string& path : after) {
+      if (std::find(before.begin(), before.end(), path) == before.end()) std::filesystem::remove_all(path);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(g_standIns.sheetLines.empty());
+    EXPECT_TRUE(g_standIns.scriptLines.empty());
+    const std::vector<std::string> errors = Messages('E');
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].find("SYS:ERROR"), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(kNoWorkspaceToBuild), std::string::npos) << errors[0];
+  }
+}
+
 TEST_F(ArmBuildTest, WatchTableTakesWatchedMembersWithHooks) {
   SymbolV200* timer = library.GetSymbolByName("TON", nullptr);
   ASSERT_NE(timer, nullptr);

@@ -79,8 +79,8 @@ int kQC_OutputWindow::AddText(std::string_view text, const OutputLineAttributes&
   return 1;
 }
 
-int kQC_OutputWindow::AddMessage(const CompilerMessageItem& item) {
-  model_.AddMessage(item);
+int kQC_OutputWindow::AddMessage(const CompilerMessageItem& item, uint32_t workspace) {
+  model_.AddMessage(item, workspace);
   RequestRefresh();
   return 1;
 }

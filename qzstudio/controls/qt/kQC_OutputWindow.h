@@ -33,7 +33,7 @@ class kQC_OutputWindow : public QAbstractScrollArea {
 
   // Appends text with the attributes of the lines it starts (see OutputWindowModel). 1.
   int AddText(std::string_view text, const OutputLineAttributes& attributes);
-  int AddMessage(const CompilerMessageItem& item);
+  int AddMessage(const CompilerMessageItem& item, uint32_t workspace);
   void Clear();
   void RefreshLayout();
 

@@ -54,15 +54,18 @@ TEST(OutputWindowModel, EveryCompilerMessageHasLinesOfItsOwn) {
     return item;
   };
   model.AddText("Processing Main (main.dfb)", kPlain);
-  model.AddMessage(message('E', "ERROR: S1 (NET0702) Component TON has a hanged plug IN"));
-  model.AddMessage(message('E', "ERROR: (SYS7999) Compilation aborted due errors\n"));
-  model.AddMessage(message('M', "first\nsecond"));
+  model.AddMessage(message('E', "ERROR: S1 (NET0702) Component TON has a hanged plug IN"), 7);
+  model.AddMessage(message('E', "ERROR: (SYS7999) Compilation aborted due errors\n"), 7);
+  model.AddMessage(message('M', "first\nsecond"), 8);
   model.AddText("as: done\n", kPlain);
   EXPECT_EQ(Texts(model), (std::vector<std::string>{
                               "Processing Main (main.dfb)", "ERROR: S1 (NET0702) Component TON has a hanged plug IN",
                               "ERROR: (SYS7999) Compilation aborted due errors", "first", "second", "as: done"}));
   EXPECT_EQ(model.GetLine(1)->kind, 'E');
   EXPECT_EQ(model.GetLine(4)->kind, 'M');
+  EXPECT_EQ(model.GetLine(1)->workspace, 7u) << "the opening of the workspace it was written for";
+  EXPECT_EQ(model.GetLine(4)->workspace, 8u);
+  EXPECT_EQ(model.GetLine(5)->workspace, 0u);
 }
 
 TEST(OutputWindowModel, OpenLineKeepsItsAttributesAndLongSegmentsStayWhole) {

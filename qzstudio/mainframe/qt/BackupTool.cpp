@@ -26,10 +26,7 @@ int FailBackup(int line) {
 
 // The open workspace's folder with a trailing separator; empty while none is open.
 std::string WorkspaceFolder() {
-  if (GetWorkspaceManager().IsOpened() == 0) return {};
-  const kQC_String& folder = GetWorkspaceState().GetProjectFolder();
-  if (folder.GetSafeString()[0] == '\0') return {};
-  return PathUtility::WithTrailingBackslash(folder).GetSafeString();
+  return GetWorkspaceManager().IsOpened() != 0 ? GetWorkspaceState().GetOpenFolder() : std::string();
 }
 
 std::string BackupFolder() {

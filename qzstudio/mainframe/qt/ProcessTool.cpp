@@ -2,7 +2,9 @@
 
 #include "commons/os/dispatcher.h"
 #include "commons/xml/IdeGlobals.h"
+#include "platform/MessageBox.h"
 #include "plclink/plclink.h"
+#include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -27,6 +29,14 @@ void Tell(const std::string& line) {
   if (!line.empty()) OutputPrintf("%s\n", line.c_str());
 }
 
+// The builds and the download are an open workspace's: with none open the user is
+// told so, and false.
+bool WorkspaceOpen() {
+  if (!GetWorkspaceState().GetOpenFolder().empty()) return true;
+  platform::ShowMessage("", kNoWorkspaceToBuild, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  return false;
+}
+
 }  // namespace
 
 ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
@@ -37,10 +47,11 @@ ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
           OnlineProcessHooks([this] { return frame_.IsClosing(); }, [this](int) { frame_.OnCompileEnded(); },
                              [this] { ReplaceEndedSimulator(); }))),
       linkUi_(std::make_unique<QtLinkUi>(frame.DialogParent())) {
-  // The builds ask to save first and do not start when that is refused.
+  // The builds ask to save first and do not start when that is refused; with no
+  // workspace open they do not start, nor does the download.
   const auto build = [this](void (ProcessController::*start)()) {
     return [this, start] {
-      if (frame_.SaveBeforeBuild() != 0) (process_.get()->*start)();
+      if (WorkspaceOpen() && frame_.SaveBeforeBuild() != 0) (process_.get()->*start)();
     };
   };
   const std::pair<uint16_t, std::function<void()>> run[] = {
@@ -48,7 +59,10 @@ ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
       {kCmdDisconnect, [this] { process_->Disconnect(); }},
       {kCmdSync, [this] { process_->Synchronize(); }},
       {kCmdCompile, build(&ProcessController::Compile)},
-      {kCmdDownload, [this] { process_->Download(); }},
+      {kCmdDownload,
+       [this] {
+         if (WorkspaceOpen()) process_->Download();
+       }},
       {kCmdRun, [this] { process_->Run(); }},
       {kCmdCompileDownloadRun, build(&ProcessController::CompileDownloadRun)},
       {kCmdStop, [this] { process_->Stop(); }},

@@ -209,11 +209,17 @@ void SheetsTool::ApplyColorsToAllSheets() {
 
 // ------------------------------------------------------------------ generated files
 
+// The generated files are a workspace's: with none open there are none to read.
 int SheetsTool::OpenOutputFiles() {
-  WorkspaceManager& workspace = GetWorkspaceManager();
-  const std::string folder = workspace.GetFolderWithBackslash();
+  const std::string folder = GetWorkspaceState().GetOpenFolder();
+  if (folder.empty()) {
+    platform::ShowMessage("",
+                          "No workspace is open: the generated files are those of a workspace's build, in its folder",
+                          platform::MessageButtons::Ok, platform::MessageIcon::None);
+    return 0;
+  }
   OpenTextFile(folder + "Lst/diag.txt");
-  const WorkspaceItem* project = workspace.GetItemByType(WSITEM_PROJECT);
+  const WorkspaceItem* project = GetWorkspaceManager().GetItemByType(WSITEM_PROJECT);
   if (project != nullptr) OpenTextFile(folder + "Out/" + project->displayName + ".asm");
   return 1;
 }

@@ -68,6 +68,19 @@ TEST_F(AutoTestOutputsTest, ValidateCopiesTheOutputAndKeepsOtherFiles) {
   EXPECT_TRUE(beeps_.empty());
 }
 
+// With no workspace open the project has no folder: validating and verifying report
+// it and touch nothing, neither the current folder's "ate" nor its "Out".
+TEST_F(AutoTestOutputsTest, WithoutAFolderNothingIsValidatedNorVerified) {
+  const AteProject none{"", "", "", {"Pumps.dfb"}};
+  const bool ateBefore = fs::exists("ate");
+  ASSERT_EQ(AteValidate(none), 0);
+  EXPECT_EQ(fs::exists("ate"), ateBefore);
+  EXPECT_TRUE(tab_.Has("E\nERROR: No workspace is open: there is no project for the validation\n"));
+  ASSERT_EQ(AteVerify(none), 0);
+  EXPECT_TRUE(tab_.Has("E\nERROR: No workspace is open: there is no project for the verification\n"));
+  EXPECT_TRUE(beeps_.empty());
+}
+
 TEST_F(AutoTestOutputsTest, VerifyAnswersAndBeeps) {
   using platform::BeepKind;
   const struct Case {

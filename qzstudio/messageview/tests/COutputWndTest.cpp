@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -73,7 +77,9 @@ class COutputWndTest : public ::testing::Test {
   }
 
   FrameRecorder frame_;
-  COutputWnd pane_;
+  // The main frame's window, whose status bar the pane speaks to.
+  QMainWindow host_;
+  COutputWnd pane_{&host_};
   ShownMenu menu_;
 };
 
@@ -140,11 +146,13 @@ TEST_F(COutputWndTest, AChildsOutputBecomesMessageLinesWithoutTheEmptyOnes) {
 }
 
 TEST_F(COutputWndTest, DoubleClicksGoToTheSourceByTab) {
+  GetWorkspaceManager().SetOpened(1);
   OutputWindowLine line;
   line.kind = 'E';
   line.sheet = 7;
   line.x = 40;
   line.y = 300;
+  line.workspace = GetWorkspaceManager().GetOpening();
   pane_.ShowTab(kTabBuild);
   DoubleClick(line);
   pane_.ShowTab(kTabDebug);
@@ -158,6 +166,93 @@ TEST_F(COutputWndTest, DoubleClicksGoToTheSourceByTab) {
   EXPECT_EQ(frame_.posted[0].wParam, 7u);
   EXPECT_EQ(frame_.posted[0].lParam, (300 << 16) | 40);
   EXPECT_EQ(frame_.posted[1].message, USERMSG_GOTO_SOURCE_IF_OPEN);
+  GetWorkspaceManager().SetOpened(0);
+}
+
+// A line names its sheet by an item id of the workspace open as it was written. Once
+// that workspace is closed, or another opened (whose items take the same ids again),
+// neither a double click nor "Go to error" or "Go to occurrence" asks the frame for a
+// sheet: the status bar says why, and the lines stay to be read. Before, each of
+// them leads to the sheet's point.
+TEST_F(COutputWndTest, LinesOfAWorkspaceNoLongerOpenLeadNowhere) {
+  pane_.resize(600, 300);
+  host_.show();
+  QApplication::processEvents();
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  // A failed build's error and a find's hit, on the item of id 1 at 164,68.
+  const auto write = [this] {
+    pane_.ClearBuildOutput();
+    pane_.ClearFindOutput();
+    CompilerMessageItem error;
+    error.kind = 'E';
+    error.text = "ERROR: counter (NET0702) Component CTU at coord 164,68\n";
+    error.sheetNumber = 1;
+    error.sheetName = "counter";
+    error.x = 164;
+    error.y = 68;
+    ASSERT_EQ(CompilerMessagePushSheet(&error), 0);
+    pane_.PumpMessages();
+    pane_.AddFindResult(1, "counter", "CTU", "C1", 164, 68);
+  };
+  const struct Road {
+    const char* name;
+    std::function<void()> take;
+    uint32_t message;
+  } roads[] = {
+      {"double click in Build",
+       [this] {
+         pane_.ShowTab(kTabBuild);
+         DoubleClick(*pane_.BuildWindow().GetLine(0));
+       },
+       USERMSG_GOTO_SOURCE},
+      {"Go to error", [this] { RightClick(kBuildWindowId, FirstRowY(pane_.BuildWindow()), 8); }, USERMSG_GOTO_SOURCE},
+      {"double click in Find",
+       [this] {
+         pane_.ShowTab(kTabFind);
+         DoubleClick(*pane_.FindWindow().GetLine(0));
+       },
+       USERMSG_GOTO_SOURCE_IF_OPEN},
+      {"Go to occurrence", [this] { RightClick(kFindWindowId, FirstRowY(pane_.FindWindow()), 10); },
+       USERMSG_GOTO_SOURCE_IF_OPEN},
+  };
+  const struct Switch {
+    const char* name;
+    std::function<void()> make;
+  } switches[] = {{"closed", [&] { workspace.SetOpened(0); }}, {"another opened", [&] { workspace.SetOpened(1); }}};
+  for (const Switch& change : switches) {
+    SCOPED_TRACE(change.name);
+    workspace.SetOpened(1);
+    write();
+    for (const Road& road : roads) {
+      SCOPED_TRACE(road.name);
+      frame_.posted.clear();
+      host_.statusBar()->clearMessage();
+      road.take();
+      ASSERT_EQ(frame_.posted.size(), 1u);
+      EXPECT_EQ(frame_.posted[0].message, road.message);
+      EXPECT_EQ(frame_.posted[0].wParam, 1u);
+      EXPECT_EQ(frame_.posted[0].lParam, (68 << 16) | 164);
+      EXPECT_EQ(host_.statusBar()->currentMessage().toStdString(), "");
+    }
+    change.make();
+    for (const Road& road : roads) {
+      SCOPED_TRACE(road.name);
+      frame_.posted.clear();
+      host_.statusBar()->clearMessage();
+      road.take();
+      EXPECT_TRUE(frame_.posted.empty());
+      EXPECT_EQ(host_.statusBar()->currentMessage().toStdString(), kLineOfClosedWorkspace);
+    }
+    EXPECT_EQ(Rows(pane_.BuildWindow()), 1);
+    EXPECT_EQ(Rows(pane_.FindWindow()), 1);
+  }
+  // A line without an item goes to the frame, which finds no sheet for item 0.
+  frame_.posted.clear();
+  pane_.ShowTab(kTabBuild);
+  DoubleClick(OutputWindowLine{});
+  ASSERT_EQ(frame_.posted.size(), 1u);
+  EXPECT_EQ(frame_.posted[0].wParam, 0u);
+  workspace.SetOpened(0);
 }
 
 TEST_F(COutputWndTest, FindLinesAndTheCount) {
@@ -175,7 +270,7 @@ TEST_F(COutputWndTest, FindLinesAndTheCount) {
 
 TEST_F(COutputWndTest, RightClickMenusByTab) {
   pane_.resize(600, 300);
-  pane_.show();
+  host_.show();
   QApplication::processEvents();
   OutputLineAttributes error;
   error.kind = 'E';

@@ -180,6 +180,18 @@ TEST_F(VariablesMappingTest, WatchSymbolsResolveThroughTheMapping) {
   EXPECT_EQ(raised, (std::vector<int>{-5, -5}));
 }
 
+// With no workspace open (a Sync or Run beside a sheet opened alone) the project's
+// variables are still mapped, but no map file is written: its folder would be the
+// root's "/Lst".
+TEST_F(VariablesMappingTest, WithNoWorkspaceOpenNoMapFileIsWritten) {
+  GetWorkspaceState().ClearWorkspace();
+  EXPECT_STREQ(VariablesMapping_MapFilePath().GetSafeString(), "");
+  EXPECT_EQ(VariablesMapping_Run(GetProjectVariables()), 1);
+  EXPECT_EQ(Assigned(0), "%MW1000");
+  EXPECT_FALSE(platform::PathExists("/Lst/varmap.txt"));
+  EXPECT_FALSE(platform::PathExists("Lst/varmap.txt"));
+}
+
 TEST_F(VariablesMappingTest, NoSheetsAndUnreadableSheets) {
   {
     WorkspaceDouble workspace(library, folder.path());

@@ -120,6 +120,30 @@ TEST_F(WorkspaceFile, SaveAndLoadGiveTheTreeRegroupedByType) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
+// Every load gives the sheets their ids again from 1, so an id names one sheet only
+// within one opening: each opening has a number of its own, and none is open (0) once
+// the workspace is closed or a load fails.
+TEST_F(WorkspaceFile, EveryOpeningHasANumberOfItsOwn) {
+  BuildPlant();
+  EXPECT_EQ(ws_.GetOpening(), 0u) << "never opened";
+  ASSERT_EQ(ws_.SaveWorkspaceFile(file_.c_str()), 1);
+  ASSERT_EQ(Load(file_.path()), 1);
+  const uint32_t first = ws_.GetOpening();
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(ws_.GetItemById(1)->displayName, "Main");
+  ws_.Close();
+  EXPECT_EQ(ws_.GetOpening(), 0u);
+  ASSERT_EQ(Load(file_.path()), 1);
+  const uint32_t second = ws_.GetOpening();
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, first) << "the same file opened again";
+  EXPECT_EQ(ws_.GetItemById(1)->displayName, "Main") << "the id given again";
+  qztest::WriteWholeFile(file_.path(), "not a workspace");
+  EXPECT_EQ(Load(file_.path()), 0);
+  EXPECT_EQ(ws_.GetOpening(), 0u);
+  TakeErrors();
+}
+
 TEST_F(WorkspaceFile, StoredBackslashPathsReadAsDiskPaths) {
   ws_.CreateDefaultTree(1, "P", 1);
   WorkspaceItem sheet;

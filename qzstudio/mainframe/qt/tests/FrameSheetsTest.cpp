@@ -144,6 +144,15 @@ TEST_F(FrameSheetsTest, TheGeneratedFilesShowReadOnly) {
   EXPECT_EQ(frame_->Sheets().OpenTextFile(folder + "Lst/diag.txt"), 0);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.front(), "File " + folder + "Lst/diag.txt does not exist");
+
+  // With no workspace open there are no generated files: none is looked for in the
+  // root of the file system or the current folder.
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
+  shown_.clear();
+  frame_->ExecuteCommand(kCmdOutputFiles);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.front().find("No workspace is open"), 0u) << shown_.front();
+  EXPECT_TRUE(NoDocuments());
 }
 
 }  // namespace

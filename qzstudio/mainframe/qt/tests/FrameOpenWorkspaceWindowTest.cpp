@@ -1,0 +1,184 @@
+// What belongs to the open workspace, in a real window: F5 beside a sheet opened alone,
+// as the command line opens one, tells the user that a workspace is needed and writes
+// nothing, neither into the root of the file system nor into the current folder; and
+// a Build tab line of the counter sample, double-clicked where the user clicks, leads
+// to its block while the counter is open, and to nothing once the scaling sample is
+// opened in its place, the status bar saying why.
+#include <gtest/gtest.h>
+
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qzstudio/build/ArmBuild.h"
+#include "qzstudio/core/ActionTable.h"
+#include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The build's own folders and files, wherever they are found in the root of the file
+// system and in the current folder.
+std::vector<std::string> BuildFilesOutsideAWorkspace() {
+  std::vector<std::string> found;
+  for (const std::string folder : {std::string("/"), fs::current_path().string() + "/"}) {
+    for (const char* name : {"Out", "Obj", "Lst", "link.cmd", "prjinfar.xml"}) {
+      if (fs::exists(folder + name)) found.push_back(folder + name);
+    }
+  }
+  return found;
+}
+
+// The index of the component on its sheet.
+uint16_t IndexOf(SchemaEditor& sheet, const SchemaComponent* component) {
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    if (item->object == component) return index;
+  }
+  return kNoIndex;
+}
+
+class FrameOpenWorkspaceWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
+ protected:
+  // The Build tab's text.
+  std::string BuildText() const { return frame_->GetOutputPane()->BuildWindow().GetAllText(); }
+  // F5 typed into the frame's window, and the build it starts ended (or, when none
+  // starts, its time run out).
+  void PressF5AndAwaitTheBuild(const std::function<bool()>& done) {
+    ASSERT_NO_FATAL_FAILURE(ActivateFrame());
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_F5);
+    qztest::PumpFor(60000, [&] { return done() && !RunningProcessMask_AnyOf(RUNNING_BUILD); });
+  }
+  // The point of the frame's window in the middle of the Build tab's line, where the
+  // user clicks it, the Build tab shown; none when the line is not shown.
+  std::optional<QPoint> BuildLinePoint(int32_t line) {
+    COutputWnd& pane = *frame_->GetOutputPane();
+    if (pane.Tabs().currentWidget() != &pane.BuildWindow()) {
+      QTabBar* tabs = pane.Tabs().tabBar();
+      const QPoint tab = tabs->mapTo(frame_, tabs->tabRect(pane.Tabs().indexOf(&pane.BuildWindow())).center());
+      QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, tab);
+      if (!qztest::PumpUntil([&] { return pane.Tabs().currentWidget() == &pane.BuildWindow(); })) return std::nullopt;
+    }
+    kQC_OutputWindow& build = pane.BuildWindow();
+    QWidget* lines = build.viewport();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < lines->height(); ++y) {
+      if (build.LineAt(y) != line) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (top < 0) return std::nullopt;
+    const QPoint at = lines->mapTo(frame_, QPoint(lines->width() / 3, (top + bottom) / 2));
+    EXPECT_EQ(frame_->childAt(at), lines);
+    return at;
+  }
+  // The Build tab's error line on the component of that symbol; -1 when there is none.
+  int32_t ErrorLineOn(const char* symbol) const {
+    const kQC_OutputWindow& build = frame_->GetOutputPane()->BuildWindow();
+    for (int32_t index = 0; index < build.Model().GetLineCount(); ++index) {
+      const std::optional<OutputWindowLine> line = build.GetLine(index);
+      if (line->kind == 'E' && line->sheet != 0 && line->text.find(symbol) != std::string::npos) return index;
+    }
+    return -1;
+  }
+};
+
+// A sheet opened alone, as `qzstudio counter/counter.dfb` opens it, and F5: the user is
+// told that a workspace is needed; no build runs, and none of the build's folders and
+// files appears in the root of the file system or the current folder (an empty
+// workspace folder joined with "Out" is "/Out").
+TEST_F(FrameOpenWorkspaceWindowTest, F5BesideASheetAloneTellsAWorkspaceIsNeededAndWritesNothing) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));  // none, whatever an earlier frame left
+  const std::string sheet = (fs::path(CopySample("counter")).parent_path() / "counter.dfb").string();
+  std::string why;
+  ASSERT_NE(frame_->Documents().OpenSheetFile(sheet, &why), nullptr) << why;
+  ASSERT_EQ(frame_->GetDocuments().size(), 1u);
+  const std::vector<std::string> before = BuildFilesOutsideAWorkspace();
+
+  const auto told = [this] { return std::find(shown_.begin(), shown_.end(), kNoWorkspaceToBuild) != shown_.end(); };
+  PressF5AndAwaitTheBuild([&] { return told() || BuildText().find("Compiling with") != std::string::npos; });
+  EXPECT_TRUE(told()) << BuildText() << ::testing::PrintToString(shown_);
+  EXPECT_EQ(BuildText().find("Compiling with"), std::string::npos) << BuildText();
+  const std::vector<std::string> after = BuildFilesOutsideAWorkspace();
+  EXPECT_EQ(after, before);
+  // What a build that went on wrote is taken away again.
+  for (const std::string& path : after) {
+    if (std::find(before.begin(), before.end(), path) == before.end()) fs::remove_all(path);
+  }
+}
+
+// The counter sample with its preset literal deleted and saved, then F5: the Build tab
+// holds the compiler's error on the counter's CTU. Double-clicked where the user
+// clicks, the line selects the CTU. With the scaling sample opened in the counter's
+// place (File > Open Workspace) the line is still there to be read, but a double click
+// on it opens and selects nothing, though scaling's sheet has the counter's item id
+// and its SCRIPT block the CTU's place; the status bar says why.
+TEST_F(FrameOpenWorkspaceWindowTest, ABuildLineOfAClosedWorkspaceLeadsNowhere) {
+  SchemaEditorDoc* counter = OpenFirstSheet("counter");
+  ASSERT_NE(counter, nullptr);
+  SchemaEditorView& view = ViewOf(counter);
+  SchemaEditor& sheet = *counter->GetSheet();
+  const SchemaComponent* literal = qztest::FindComponent(sheet, "IDENT", "3");
+  ASSERT_NE(literal, nullptr);
+  const QPoint at = InFrame(view, view.Geometry().SheetToDevice(literal->GetCenter()));
+  ASSERT_EQ(frame_->childAt(at), view.viewport());
+  ASSERT_NO_FATAL_FAILURE(ActivateFrame());
+  QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(sheet.IsSelected(IndexOf(sheet, literal)));
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_Delete);
+  ASSERT_EQ(qztest::FindComponent(sheet, "IDENT", "3"), nullptr);
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(qztest::PumpUntil([counter] { return !counter->IsModified(); }));
+
+  PressF5AndAwaitTheBuild([this] { return BuildText().find("Compiling with") != std::string::npos; });
+  const int32_t error = ErrorLineOn("CTU");
+  ASSERT_GE(error, 0) << BuildText();
+  const OutputWindowLine line = *frame_->GetOutputPane()->BuildWindow().GetLine(error);
+  const SchemaComponent* ctu = qztest::FindComponent(sheet, "CTU", nullptr);
+  ASSERT_NE(ctu, nullptr);
+  ASSERT_FALSE(sheet.IsSelected(IndexOf(sheet, ctu)));
+
+  std::optional<QPoint> point = BuildLinePoint(error);
+  ASSERT_TRUE(point.has_value());
+  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, *point);
+  EXPECT_TRUE(qztest::PumpUntil([&] { return sheet.IsSelected(IndexOf(sheet, ctu)); }))
+      << "before the switch the line leads to its block: " << line.text;
+
+  const std::string scaling = CopySample("scaling");
+  {
+    ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(scaling); });
+    ASSERT_NO_FATAL_FAILURE(ActivateFrame());
+    ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
+  }
+  ASSERT_EQ(frame_->windowTitle().toStdString(), "Tarvex - " + scaling);
+  WorkspaceItem* other = GetWorkspaceManager().GetItemById(line.sheet);
+  ASSERT_NE(other, nullptr) << "scaling's sheet has the counter's item id";
+  ASSERT_EQ(other->type, WSITEM_SHEET);
+  ASSERT_EQ(other->document, nullptr);
+  ASSERT_EQ(ErrorLineOn("CTU"), error) << "the line stays to be read";
+  const std::vector<QZ3BaseDoc*> documents = frame_->GetDocuments();
+  frame_->statusBar()->clearMessage();
+
+  point = BuildLinePoint(error);
+  ASSERT_TRUE(point.has_value());
+  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, *point);
+  EXPECT_TRUE(qztest::PumpUntil(
+      [this] { return frame_->statusBar()->currentMessage().toStdString() == kLineOfClosedWorkspace; }))
+      << frame_->statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(other->document, nullptr) << "scaling's sheet opened";
+  EXPECT_EQ(frame_->GetDocuments(), documents);
+}
+
+}  // namespace
