@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // system and in the current folder.
 std::vector<std::string> BuildFilesOutsideAWorkspace() {
   std::vector<std::string> found;
-  for (const std::string folder : {std::string("/"), fs::current_path().string() + "/"}) {
+  for (const std::string& folder : {std::string("/"), fs::current_path().string() + "/"}) {
     for (const char* name : {"Out", "Obj", "Lst", "link.cmd", "prjinfar.xml"}) {
       if (fs::exists(folder + name)) found.push_back(folder + name);
     }
