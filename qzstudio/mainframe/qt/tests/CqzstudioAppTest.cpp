@@ -25,6 +25,7 @@
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/mainframe/tests/DamagedConfigurations.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
@@ -281,9 +282,42 @@ TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {
   EXPECT_EQ(app_.GetFrame(), nullptr);
 }
 
-TEST_F(CqzstudioAppTest, ADocumentPathNeedsADocumentClass) {
-  app_.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
-  EXPECT_FALSE(app_.InitInstance({QString::fromStdString(tree_.path() + "Main.fbd")}, tree_.path()));
+// A file named on the command line that is not there is told as a recent workspace gone
+// is, naming it, and the start goes on with no workspace; one that is there but is no
+// workspace keeps its own reason, told on stderr, and ends the start.
+TEST_F(CqzstudioAppTest, AFileThatIsNotThereIsToldAndTheStartGoesOn) {
+  qztest::WriteWholeFile(tree_.path() + "notes.qzw", "not a workspace\n");
+  const struct {
+    const char* name;
+    bool started;
+    std::vector<std::string> boxes;
+    std::string told;
+  } cases[] = {
+      {"nothere/nothere.qzw", true, {WorkspaceManager::MissingDocumentText(tree_.path() + "nothere/nothere.qzw")}, ""},
+      {"nothere/nothere.dfb", true, {WorkspaceManager::MissingDocumentText(tree_.path() + "nothere/nothere.dfb")}, ""},
+      {"Main.fbd", true, {WorkspaceManager::MissingDocumentText(tree_.path() + "Main.fbd")}, ""},
+      {"notes.qzw", false, {}, "qzstudio: cannot open " + tree_.path() + "notes.qzw: not a workspace file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    // The last frame shut the dispatcher down, as a program's end does.
+    if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
+    CqzstudioApp app;
+    app.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
+    testing::internal::CaptureStderr();
+    const bool started = app.InitInstance({QString::fromStdString(tree_.path() + c.name)}, tree_.path());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find(c.told.empty() ? "cannot open" : c.told) != std::string::npos, !c.told.empty()) << told;
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(shown_, c.boxes);
+    if (started) {
+      EXPECT_TRUE(app.GetFrame()->isVisible());
+      EXPECT_EQ(GetWorkspaceManager().IsOpened(), 0);
+      EXPECT_TRUE(app.GetFrame()->GetDocuments().empty());
+    }
+    app.ExitInstance();
+  }
 }
 
 }  // namespace
