@@ -27,7 +27,6 @@
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -87,16 +86,6 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   SetDiagSettings({});
 }
 
-// A user's own folders below the test's folder, for one start.
-struct UserFoldersOfATest {
-  explicit UserFoldersOfATest(const std::string& root)
-      : config("XDG_CONFIG_HOME", root + "user/config"),
-        state("XDG_STATE_HOME", root + "user/state"),
-        cache("XDG_CACHE_HOME", root + "user/cache"),
-        documents("XDG_DOCUMENTS_DIR", root + "user/documents") {}
-  qztest::ScopedEnvironment config, state, cache, documents;
-};
-
 // A private copy of the data folder the build made in the test's "data/", and the root
 // file "fresh.dat" naming it the only one the start looks for.
 std::filesystem::path CopyTheBuildsDataFolder(const std::string& root, CqzstudioApp& app) {
@@ -113,7 +102,7 @@ std::filesystem::path CopyTheBuildsDataFolder(const std::string& root, Cqzstudio
 // writes nothing into the data folder: the user's config.xml is made in his own
 // settings folder from the default there.
 TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWritesNothingThere) {
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
   const auto before = qztest::FilesBelow(data);
   ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
@@ -140,7 +129,7 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
 // Output pane, in the diagnostic log (in the folder the restored settings name, made
 // for it) and on stderr.
 TEST_F(CqzstudioAppTest, AStartOnADamagedSettingsFileSaysWhatItDid) {
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   CopyTheBuildsDataFolder(tree_.path(), app_);
   const std::string own = tree_.path() + "user/config/qzstudio/config.xml";
   std::filesystem::create_directories(tree_.path() + "user/config/qzstudio");
@@ -168,7 +157,7 @@ TEST_F(CqzstudioAppTest, AStartOnADamagedSettingsFileSaysWhatItDid) {
 // file choosers start there; to its close the session writes nothing into the data
 // folder. A sheet of the data folder opens from its copy the same way.
 TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
   const auto before = qztest::FilesBelow(data);
   const std::string samples = tree_.path() + "user/documents/qzstudio/samples/";
@@ -191,7 +180,7 @@ TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
 
 TEST_F(CqzstudioAppTest, ASheetNamedOnTheCommandLineOpensFromTheUsersCopy) {
   GetWorkspaceState().ClearPaths();  // no workspace of an earlier start in this process
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
   const auto before = qztest::FilesBelow(data);
   const QString named = QString::fromStdString((data / "samples/counter/counter.dfb").string());

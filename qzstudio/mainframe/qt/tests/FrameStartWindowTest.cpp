@@ -85,6 +85,9 @@ class FrameStartWindowTest : public ::testing::Test, protected qztest::FrameWind
     EXPECT_EQ(static_cast<std::size_t>(drawn), components.size());
   }
 
+  // The program's own settings of this test, not an earlier test's, which named its
+  // folders.
+  const qztest::UserFoldersOfATest user_{folder_.path()};
   const qztest::ScopedEnvironment unwatched_{"QZSTUDIO_VIRTUAL_SCREEN", "1"};
   std::optional<CqzstudioApp> program_;
 };
