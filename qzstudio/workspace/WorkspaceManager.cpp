@@ -490,13 +490,16 @@ bool WorkspaceManager::ItemFileExists(const WorkspaceItem& item) {
       platform::Format("Failed to load document %s, file not existing or not accessible", item.filePath);
   LogMessage(report.c_str(), kSource, __LINE__);
   CompilerMessagePushInfo(report.c_str());
-  platform::ShowMessage("", MissingDocumentText(item.filePath), platform::MessageButtons::Ok,
-                        platform::MessageIcon::Warning);
+  TellMissingDocument(item.filePath);
   return false;
 }
 
 std::string WorkspaceManager::MissingDocumentText(const std::string& path) {
   return platform::Format("Document %s is not accessible or no longer exists.\nNo documents will be opened", path);
+}
+
+void WorkspaceManager::TellMissingDocument(const std::string& path) {
+  platform::ShowMessage("", MissingDocumentText(path), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 void WorkspaceManager::SetTreeText(const WorkspaceItem& item) {

@@ -167,6 +167,8 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   static bool ItemFileExists(const WorkspaceItem& item);
   // The box's text that tells the document at the path is gone.
   static std::string MissingDocumentText(const std::string& path);
+  // The box that tells it.
+  static void TellMissingDocument(const std::string& path);
   void SetTreeText(const WorkspaceItem& item);
   // Moves the dragged branch into the target, which must be a user folder; 1 when moved.
   int MoveItem(TreeNode dragged, TreeNode target);

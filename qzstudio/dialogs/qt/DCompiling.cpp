@@ -26,8 +26,12 @@ DCompiling::DCompiling(QWidget* parent) : kQC_DialogBase(42, parent) {
   AddControl(kIdHeading, heading);
   AddControl(kIdStatus, status);
   AddControl(kIdButton, button);
-  connect(button, &QPushButton::clicked, this, [] { PostMessageToMainFrame(USERMSG_CLOSE_COMPILING_DIALOG, 0, 0); });
+  connect(button, &QPushButton::clicked, this, &DCompiling::reject);
 }
+
+// The window stays until the frame destroys it: a window only hidden would be the one
+// the next build finds, and it would show nothing.
+void DCompiling::reject() { PostMessageToMainFrame(USERMSG_CLOSE_COMPILING_DIALOG, 0, 0); }
 
 int DCompiling::OnInitDialog() {
   kQC_DialogBase::OnInitDialog();

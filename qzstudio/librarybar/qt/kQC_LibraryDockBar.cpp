@@ -107,8 +107,14 @@ int kQC_LibraryDockBar::LoadLibraries(LibraryV200& library, const std::string& f
   bar_->Relayout();
   FillCombos();
   SelectGroup(ShortcutBarModel::kAllGroups);
-  SelectComponent(kFirstSelection);
+  ShowFirstSelection();
   return 1;
+}
+
+// Nobody picked it: the frame is not told, or a sheet that opened before the news came
+// would take it for a pick and start placing INPUTs.
+void kQC_LibraryDockBar::ShowFirstSelection() {
+  if (bar_->ShowSelection(bar_->Model().FindItem(kFirstSelection))) ShowSelectionEntry(kFirstSelection);
 }
 
 bool kQC_LibraryDockBar::HasLibrary() const { return !bar_->Model().Items().empty(); }
@@ -173,12 +179,14 @@ void kQC_LibraryDockBar::ClearLists() {
 
 void kQC_LibraryDockBar::ResetShortcutBar() { bar_->Clear(true); }
 
+void kQC_LibraryDockBar::ShowSelectionEntry(const std::string& name) {
+  const int entry = selection_->findText(platform::ToQString(name), Qt::MatchStartsWith);
+  if (entry >= 0) selection_->setCurrentIndex(entry);
+}
+
 void kQC_LibraryDockBar::OnBarSelection(uintptr_t index, intptr_t lParam) {
   const std::vector<ShortcutBarModel::Item>& items = bar_->Model().Items();
-  if (index < items.size()) {
-    const int entry = selection_->findText(platform::ToQString(items[index].name), Qt::MatchStartsWith);
-    if (entry >= 0) selection_->setCurrentIndex(entry);
-  }
+  if (index < items.size()) ShowSelectionEntry(items[index].name);
   platform::QtMessageSink(notify_).Post(USERMSG_INPUT_CHANGED, index, lParam);
 }
 

@@ -37,8 +37,9 @@ class kQC_LibraryDockBar : public ScrollingDockPane {
   void SetNotifyWindow(QObject* window) { notify_ = window; }
   // Reads the component table, loads the library files of `pattern` into `library`
   // for the target `filter` and fills the pane: every group and component, all
-  // groups shown, INPUT selected. 1; 0 (the pane empty) when the table does not read
-  // (internal error -5) or a library file does not load.
+  // groups shown, INPUT selected (not posted to the notify window: nobody picked it).
+  // 1; 0 (the pane empty) when the table does not read (internal error -5) or a
+  // library file does not load.
   int LoadLibraries(LibraryV200& library, const std::string& filter, const std::string& pattern);
   // Whether the pane holds a library's components.
   bool HasLibrary() const;
@@ -67,6 +68,10 @@ class kQC_LibraryDockBar : public ScrollingDockPane {
   // The bar's selected component's group shown when another single group is.
   void KeepGroupInStep();
   void ShowGroupEntry(const std::string& name);
+  // The selection combo shows the entry that begins with the name.
+  void ShowSelectionEntry(const std::string& name);
+  // INPUT selected in the bar and the selection combo, as the pane starts.
+  void ShowFirstSelection();
   void OnBarSelection(uintptr_t index, intptr_t lParam);
   // The entry the user chose (its index, not the combo's current one, which a later
   // selection by the program may have moved).

@@ -65,13 +65,18 @@ void kQShortcutBar::SetGroupFilter(uint16_t id, bool repaint) {
   if (repaint) Redraw();
 }
 
-void kQShortcutBar::SelectItem(int index) {
-  if (index < 0 || index >= static_cast<int>(model_.Items().size())) return;
+bool kQShortcutBar::ShowSelection(int index) {
+  if (index < 0 || index >= static_cast<int>(model_.Items().size())) return false;
   RemoveHover();
   model_.Select(index);
   UpdateScrollBar();
   Redraw();
-  platform::QtMessageSink(notify_).Post(USERMSG_INPUT_CHANGED, static_cast<uintptr_t>(index), 0);
+  return true;
+}
+
+void kQShortcutBar::SelectItem(int index) {
+  if (ShowSelection(index))
+    platform::QtMessageSink(notify_).Post(USERMSG_INPUT_CHANGED, static_cast<uintptr_t>(index), 0);
 }
 
 int kQShortcutBar::SelectItemByName(const std::string& name) {

@@ -34,7 +34,10 @@ class kQShortcutBar : public QWidget {
   int AddItem(const std::string& name, void* bitmap, uint16_t group);
   void Clear(bool repaint);
   void SetGroupFilter(uint16_t id, bool repaint);
-  // Selects the item, scrolls it into view and posts USERMSG_INPUT_CHANGED.
+  // Selects the item and scrolls it into view, telling nobody; false when there is no
+  // such item.
+  bool ShowSelection(int index);
+  // Selects the item as above and posts USERMSG_INPUT_CHANGED.
   void SelectItem(int index);
   // The first item of exactly that name selected as above; 1 when found.
   int SelectItemByName(const std::string& name);

@@ -11,6 +11,7 @@
 #include "commons/streams/UserFolders.h"
 #include "commons/xml/IdeGlobals.h"
 #include "platform/Clipboard.h"
+#include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/qt/QtMessageBox.h"
@@ -25,6 +26,7 @@
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -116,11 +118,17 @@ int CqzstudioApp::LocateRootFile(const std::string& executableFolder) {
 }
 
 // A workspace file (.qzw) opens in the WorkSpace pane, a sheet file (.dfb, .fbd) in
-// a sheet window. False, with the reason told, when it does not open.
+// a sheet window. A file that is not there is told as a recent workspace gone is, and
+// the program goes on without it. False, with the reason told, when a file that is
+// there does not open.
 bool CqzstudioApp::ProcessShellCommand(const ShellCommandLine& line) {
   if (!line.screenshot.empty()) frame_->SetScreenshotPath(QString::fromStdString(line.screenshot));
   if (line.documents.empty()) return true;
   const std::string& path = line.documents.front();
+  if (!platform::IsRegularFile(path)) {
+    WorkspaceManager::TellMissingDocument(path);
+    return true;
+  }
   const QString name = QString::fromStdString(path);
   const auto named = [&name](const char* extension) { return name.endsWith(extension, Qt::CaseInsensitive); };
   std::string why = "only a workspace file (.qzw) or a sheet file (.dfb, .fbd) opens from the command line";

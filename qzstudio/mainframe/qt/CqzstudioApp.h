@@ -41,11 +41,12 @@ class CqzstudioApp {
   static void NameApplication();
 
   // The start-up; true when the main window is shown. `arguments` without the
-  // program name (ShellCommandLine): none, a document path, "--screenshot FILE" (a
-  // run whose message boxes go to stderr with their default answer), or "--simulator
+  // program name (ShellCommandLine): none, a document path (one that names no file
+  // is told in a box, and the start goes on without it), "--screenshot FILE" (a run
+  // whose message boxes go to stderr with their default answer), or "--simulator
   // PROGRAM" (the simulated controller started once the configuration is read, and
-  // told on stdout and in the Output pane). A refused
-  // start says why on stderr, and in a box when a screen is visible.
+  // told on stdout and in the Output pane). A refused start says why on stderr, and in
+  // a box when a screen is visible.
   bool InitInstance(const QStringList& arguments, const std::string& executableFolder);
   // At the end of the message loop (the simulated controller ends with the frame,
   // after its threads); the program's exit code.

@@ -4,7 +4,6 @@
 #include <QSettings>
 
 #include "platform/File.h"
-#include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
@@ -55,8 +54,7 @@ int RecentFilesTool::OpenRecentFile(std::size_t index) {
   if (platform::IsRegularFile(path)) return frame_.OpenChosenWorkspace(path);
   list_.Remove(path);
   Save();
-  platform::ShowMessage("", WorkspaceManager::MissingDocumentText(path), platform::MessageButtons::Ok,
-                        platform::MessageIcon::Warning);
+  WorkspaceManager::TellMissingDocument(path);
   return 0;
 }
 

@@ -486,6 +486,31 @@ TEST_F(DialogsTest, TheCompilingWindowShowsWhatTheFlagsSelect) {
   }
 }
 
+// Escape and the title bar's close button ask the frame to close the window, as its
+// button does, and leave it shown until the frame destroys it: a window only hidden
+// would be the one the next build finds.
+TEST_F(DialogsTest, EscapeAndTheCloseButtonAskTheFrameAsTheButtonDoes) {
+  const struct {
+    const char* name;
+    std::function<void(DCompiling&)> close;
+  } ways[] = {
+      {"the button", [](DCompiling& dialog) { Click(dialog, DCompiling::kIdButton); }},
+      {"Escape", [](DCompiling& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+      {"the close button", [](DCompiling& dialog) { dialog.close(); }},
+  };
+  for (const auto& way : ways) {
+    ModelessDialog<tagCOMPILINGPROGRESSION> slot;
+    ASSERT_EQ(GetDialogTable().Run(kDialogCompiling, nullptr, slot), 1);
+    auto* dialog = dynamic_cast<DCompiling*>(slot.window.data());
+    ASSERT_NE(dialog, nullptr);
+    way.close(*dialog);
+    EXPECT_EQ(frame_.posted, std::vector<uint32_t>{USERMSG_CLOSE_COMPILING_DIALOG}) << way.name;
+    EXPECT_TRUE(dialog->isVisible()) << way.name;
+    frame_.posted.clear();
+    delete dialog;
+  }
+}
+
 // ------------------------------------------------------------------ window list
 
 // The window list over three windows: the active one chosen first; Activate takes

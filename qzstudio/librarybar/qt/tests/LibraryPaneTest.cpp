@@ -149,6 +149,8 @@ class LibraryPane : public ::testing::Test {
   RaiseErrorHandler previous_;
 };
 
+// INPUT is selected as the pane starts, which nobody picked: the frame is told nothing,
+// so that a sheet open when the news would come keeps its pointer.
 TEST_F(LibraryPane, LoadingShowsEveryGroupAndSelectsInput) {
   LibraryFolder folder(kSymbols);
   ASSERT_EQ(Load(folder), 1);
@@ -160,8 +162,7 @@ TEST_F(LibraryPane, LoadingShowsEveryGroupAndSelectsInput) {
   EXPECT_EQ(ShownCount(), 6);
   EXPECT_EQ(Selected(), "INPUT");
   EXPECT_EQ(pane.SelectionCombo().currentText().toStdString(), "INPUT");
-  ASSERT_EQ(frame.Of(USERMSG_INPUT_CHANGED).size(), 1u);
-  EXPECT_EQ(frame.Of(USERMSG_INPUT_CHANGED)[0].wParam, 0u);
+  EXPECT_TRUE(frame.Of(USERMSG_INPUT_CHANGED).empty());
   EXPECT_TRUE(pane.HasLibrary());
   EXPECT_TRUE(errors.empty());
 }

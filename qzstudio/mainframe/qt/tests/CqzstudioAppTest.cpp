@@ -25,8 +25,8 @@
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/mainframe/tests/DamagedConfigurations.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -86,16 +86,6 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   SetDiagSettings({});
 }
 
-// A user's own folders below the test's folder, for one start.
-struct UserFoldersOfATest {
-  explicit UserFoldersOfATest(const std::string& root)
-      : config("XDG_CONFIG_HOME", root + "user/config"),
-        state("XDG_STATE_HOME", root + "user/state"),
-        cache("XDG_CACHE_HOME", root + "user/cache"),
-        documents("XDG_DOCUMENTS_DIR", root + "user/documents") {}
-  qztest::ScopedEnvironment config, state, cache, documents;
-};
-
 // A private copy of the data folder the build made in the test's "data/", and the root
 // file "fresh.dat" naming it the only one the start looks for.
 std::filesystem::path CopyTheBuildsDataFolder(const std::string& root, CqzstudioApp& app) {
@@ -112,7 +102,7 @@ std::filesystem::path CopyTheBuildsDataFolder(const std::string& root, Cqzstudio
 // writes nothing into the data folder: the user's config.xml is made in his own
 // settings folder from the default there.
 TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWritesNothingThere) {
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
   const auto before = qztest::FilesBelow(data);
   ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
@@ -139,7 +129,7 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
 // Output pane, in the diagnostic log (in the folder the restored settings name, made
 // for it) and on stderr.
 TEST_F(CqzstudioAppTest, AStartOnADamagedSettingsFileSaysWhatItDid) {
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   CopyTheBuildsDataFolder(tree_.path(), app_);
   const std::string own = tree_.path() + "user/config/qzstudio/config.xml";
   std::filesystem::create_directories(tree_.path() + "user/config/qzstudio");
@@ -167,7 +157,7 @@ TEST_F(CqzstudioAppTest, AStartOnADamagedSettingsFileSaysWhatItDid) {
 // file choosers start there; to its close the session writes nothing into the data
 // folder. A sheet of the data folder opens from its copy the same way.
 TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
   const auto before = qztest::FilesBelow(data);
   const std::string samples = tree_.path() + "user/documents/qzstudio/samples/";
@@ -190,7 +180,7 @@ TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
 
 TEST_F(CqzstudioAppTest, ASheetNamedOnTheCommandLineOpensFromTheUsersCopy) {
   GetWorkspaceState().ClearPaths();  // no workspace of an earlier start in this process
-  const UserFoldersOfATest user(tree_.path());
+  const qztest::UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
   const auto before = qztest::FilesBelow(data);
   const QString named = QString::fromStdString((data / "samples/counter/counter.dfb").string());
@@ -281,9 +271,42 @@ TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {
   EXPECT_EQ(app_.GetFrame(), nullptr);
 }
 
-TEST_F(CqzstudioAppTest, ADocumentPathNeedsADocumentClass) {
-  app_.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
-  EXPECT_FALSE(app_.InitInstance({QString::fromStdString(tree_.path() + "Main.fbd")}, tree_.path()));
+// A file named on the command line that is not there is told as a recent workspace gone
+// is, naming it, and the start goes on with no workspace; one that is there but is no
+// workspace keeps its own reason, told on stderr, and ends the start.
+TEST_F(CqzstudioAppTest, AFileThatIsNotThereIsToldAndTheStartGoesOn) {
+  qztest::WriteWholeFile(tree_.path() + "notes.qzw", "not a workspace\n");
+  const struct {
+    const char* name;
+    bool started;
+    std::vector<std::string> boxes;
+    std::string told;
+  } cases[] = {
+      {"nothere/nothere.qzw", true, {WorkspaceManager::MissingDocumentText(tree_.path() + "nothere/nothere.qzw")}, ""},
+      {"nothere/nothere.dfb", true, {WorkspaceManager::MissingDocumentText(tree_.path() + "nothere/nothere.dfb")}, ""},
+      {"Main.fbd", true, {WorkspaceManager::MissingDocumentText(tree_.path() + "Main.fbd")}, ""},
+      {"notes.qzw", false, {}, "qzstudio: cannot open " + tree_.path() + "notes.qzw: not a workspace file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    // The last frame shut the dispatcher down, as a program's end does.
+    if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
+    CqzstudioApp app;
+    app.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
+    testing::internal::CaptureStderr();
+    const bool started = app.InitInstance({QString::fromStdString(tree_.path() + c.name)}, tree_.path());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find(c.told.empty() ? "cannot open" : c.told) != std::string::npos, !c.told.empty()) << told;
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(shown_, c.boxes);
+    if (started) {
+      EXPECT_TRUE(app.GetFrame()->isVisible());
+      EXPECT_EQ(GetWorkspaceManager().IsOpened(), 0);
+      EXPECT_TRUE(app.GetFrame()->GetDocuments().empty());
+    }
+    app.ExitInstance();
+  }
 }
 
 }  // namespace

@@ -77,23 +77,6 @@ uint16_t FindComponent(SchemaEditor& sheet, const char* reference) {
   return kNoIndex;
 }
 
-// A point of the sheet that the view shows with room around it for a block: no
-// object lies within 64 units right of it and below it, nor 16 left of it and above.
-std::optional<platform::Point> FreeSpot(SchemaEditorView& view, SchemaEditor& sheet) {
-  const std::vector<PlacedObject> objects = Objects(sheet);
-  const QSize shown = view.viewport()->size();
-  for (int y = shown.height() - 24; y > 16; y -= 8) {
-    for (int x = 16; x < shown.width() - 24; x += 8) {
-      const platform::Point p = view.Geometry().DeviceToSheet({x, y});
-      const auto near = [&p](const PlacedObject& o) {
-        return o.extent[0] < p.x + 64 && o.extent[2] > p.x - 16 && o.extent[1] < p.y + 64 && o.extent[3] > p.y - 16;
-      };
-      if (view.Geometry().IsInsideUsableSheet(p) && std::none_of(objects.begin(), objects.end(), near)) return p;
-    }
-  }
-  return std::nullopt;
-}
-
 class FrameEditRoadTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
   // The sheet document the double click on the workspace's sheet node opens.

@@ -135,6 +135,17 @@ inline void CopyTheBuildsDataFolder(const std::string& to) {
   WriteWholeFile(to + "config.xml", config);
 }
 
+// A user's own folders below the test's folder, for the program's starts while it
+// lives: the settings, state and cache folders, and the documents folder.
+struct UserFoldersOfATest {
+  explicit UserFoldersOfATest(const std::string& root)
+      : config("XDG_CONFIG_HOME", root + "user/config"),
+        state("XDG_STATE_HOME", root + "user/state"),
+        cache("XDG_CACHE_HOME", root + "user/cache"),
+        documents("XDG_DOCUMENTS_DIR", root + "user/documents") {}
+  ScopedEnvironment config, state, cache, documents;
+};
+
 // Between the frame and its Output pane: keeps the trace lines the pane drops. The
 // UI, build and live-control threads all trace, so the lines are kept under a lock.
 class TraceRecorder : public OutputReceiver {

@@ -211,6 +211,30 @@ class FrameWindowFixture : public FrameFixture {
   QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
     return view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
   }
+  // A point of the sheet that the view shows with room around it for a block: no
+  // object lies within 64 units right of it and below it, nor 16 left of it and above.
+  static std::optional<platform::Point> FreeSpot(SchemaEditorView& view, SchemaEditor& sheet) {
+    std::vector<platform::Rect> extents;
+    uint16_t index = 0;
+    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+      if (item->object == nullptr) continue;
+      platform::Rect extent;
+      item->object->GetExtent(extent, nullptr);
+      extents.push_back(extent);
+    }
+    const QSize shown = view.viewport()->size();
+    for (int y = shown.height() - 24; y > 16; y -= 8) {
+      for (int x = 16; x < shown.width() - 24; x += 8) {
+        const platform::Point p = view.Geometry().DeviceToSheet({x, y});
+        const auto near = [&p](const platform::Rect& r) {
+          return r.left < p.x + 64 && r.right > p.x - 16 && r.top < p.y + 64 && r.bottom > p.y - 16;
+        };
+        if (view.Geometry().IsInsideUsableSheet(p) && std::none_of(extents.begin(), extents.end(), near)) return p;
+      }
+    }
+    return std::nullopt;
+  }
 };
 
 }  // namespace qztest
