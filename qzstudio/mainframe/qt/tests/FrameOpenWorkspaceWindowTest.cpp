@@ -174,9 +174,9 @@ TEST_F(FrameOpenWorkspaceWindowTest, ABuildLineOfAClosedWorkspaceLeadsNowhere) {
   point = BuildLinePoint(error);
   ASSERT_TRUE(point.has_value());
   QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, *point);
-  EXPECT_TRUE(qztest::PumpUntil(
-      [this] { return frame_->statusBar()->currentMessage().toStdString() == kLineOfClosedWorkspace; }))
-      << frame_->statusBar()->currentMessage().toStdString();
+  EXPECT_TRUE(qztest::PumpUntil([this] {
+    return frame_->statusBar()->currentMessage().toStdString() == kLineOfClosedWorkspace;
+  })) << frame_->statusBar()->currentMessage().toStdString();
   EXPECT_EQ(other->document, nullptr) << "scaling's sheet opened";
   EXPECT_EQ(frame_->GetDocuments(), documents);
 }
