@@ -37,6 +37,7 @@
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/libraryv200/SymbolV200.h"
+#include "testsupport/StrayBuildFiles.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 
@@ -555,17 +556,7 @@ TEST_F(ArmBuildTest, ASheetFileNamedAsABuildFileStopsTheBuildBeforeAnyTool) {
 TEST_F(ArmBuildTest, WithNoWorkspaceOpenNothingIsBuiltNorWritten) {
   GetWorkspaceState().ClearWorkspace();
   SetBuildWorkspace(nullptr);
-  const std::vector<std::string> folders = {"/", std::filesystem::current_path().string() + "/"};
-  const auto made = [&folders] {
-    std::vector<std::string> found;
-    for (const std::string& folder : folders) {
-      for (const char* name : {"Out", "Obj", "Lst", "link.cmd", "prjinfar.xml"}) {
-        if (std::filesystem::exists(folder + name)) found.push_back(folder + name);
-      }
-    }
-    return found;
-  };
-  const std::vector<std::string> before = made();
+  const std::vector<std::string> before = qztest::StrayBuildFiles();
   const struct Road {
     const char* name;
     std::function<uint16_t()> run;
@@ -586,7 +577,7 @@ TEST_F(ArmBuildTest, WithNoWorkspaceOpenNothingIsBuiltNorWritten) {
     CompilerMessageClear();
     g_standIns = StandIns{};
     EXPECT_EQ(road.run(), road.result);
-    const std::vector<std::string> after = made();
+    const std::vector<std::string> after = qztest::StrayBuildFiles();
     // What a build that went on wrote is taken away again before anything ends the test.
     for (const std::string& path : after) {
       if (std::find(before.begin(), before.end(), path) == before.end()) std::filesystem::remove_all(path);

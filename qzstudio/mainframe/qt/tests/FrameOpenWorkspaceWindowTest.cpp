@@ -22,22 +22,11 @@
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/threads/RunningProcessMask.h"
+#include "testsupport/StrayBuildFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The build's own folders and files, wherever they are found in the root of the file
-// system and in the current folder.
-std::vector<std::string> BuildFilesOutsideAWorkspace() {
-  std::vector<std::string> found;
-  for (const std::string& folder : {std::string("/"), fs::current_path().string() + "/"}) {
-    for (const char* name : {"Out", "Obj", "Lst", "link.cmd", "prjinfar.xml"}) {
-      if (fs::exists(folder + name)) found.push_back(folder + name);
-    }
-  }
-  return found;
-}
 
 // The index of the component on its sheet.
 uint16_t IndexOf(SchemaEditor& sheet, const SchemaComponent* component) {
@@ -105,13 +94,13 @@ TEST_F(FrameOpenWorkspaceWindowTest, F5BesideASheetAloneTellsAWorkspaceIsNeededA
   std::string why;
   ASSERT_NE(frame_->Documents().OpenSheetFile(sheet, &why), nullptr) << why;
   ASSERT_EQ(frame_->GetDocuments().size(), 1u);
-  const std::vector<std::string> before = BuildFilesOutsideAWorkspace();
+  const std::vector<std::string> before = qztest::StrayBuildFiles();
 
   const auto told = [this] { return std::find(shown_.begin(), shown_.end(), kNoWorkspaceToBuild) != shown_.end(); };
   PressF5AndAwaitTheBuild([&] { return told() || BuildText().find("Compiling with") != std::string::npos; });
   EXPECT_TRUE(told()) << BuildText() << ::testing::PrintToString(shown_);
   EXPECT_EQ(BuildText().find("Compiling with"), std::string::npos) << BuildText();
-  const std::vector<std::string> after = BuildFilesOutsideAWorkspace();
+  const std::vector<std::string> after = qztest::StrayBuildFiles();
   EXPECT_EQ(after, before);
   // What a build that went on wrote is taken away again.
   for (const std::string& path : after) {
