@@ -346,13 +346,12 @@ uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& ite
   sheet.GetNodeManager().RebuildNet(true);
   kQC_String label;
   ArmBuild_MakeLabel(label, item.name.c_str());
-  const bool written = sheet.WriteNetlist(netlist.GetSafeString()) == 1;
-  if (!written) TellNetlistRefused(sheet.GetNodeManager().GetNetlistRefusal(), item, label);
-  sheet.Free();
-  if (!written) {
+  if (sheet.WriteNetlist(netlist.GetSafeString()) != 1) {
+    TellNetlistRefused(sheet.GetNodeManager().GetNetlistRefusal(), item, label);
     Abort(context);
     return 0;
   }
+  sheet.Free();
 
   const kQC_String assembler = Join(context.outputFolder, Path(PathUtility::GetTitle(source)) + ".asm");
   if (HasQuote(netlist) || HasQuote(assembler) || HasQuote(context.listingFolder)) {
