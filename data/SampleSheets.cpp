@@ -1,9 +1,14 @@
 #include "data/SampleSheets.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "commons/text/typ1131.h"
+#include "commons/vars/kQVariant.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/ResourcePlugItem.h"
+#include "symengine/compnent/ComponentV200.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -36,6 +41,21 @@ bool PinAt(LibraryV200& library, const SamplePart& part, const std::string& pin,
     return true;
   }
   return false;
+}
+
+// Stores a parameter given as text in the type the symbol declares for it.
+bool SetParameter(SchemaComponent& component, const SymbolV200& symbol, const SampleParameter& parameter) {
+  const ResourcePlugItem* item = symbol.GetResourcePlugItemList()->SearchResourceItemByName(parameter.name.c_str());
+  ComponentV200* data = component.GetData();
+  if (!item || !data) return false;
+  kQVariant value;
+  if (item->dataType == kIecString)
+    value.SetString(parameter.value.c_str());
+  else if (item->dataType == kIecReal)
+    value.SetReal(std::strtof(parameter.value.c_str(), nullptr));
+  else
+    value.SetFromInteger(item->dataType, static_cast<int32_t>(std::strtoll(parameter.value.c_str(), nullptr, 0)));
+  return data->SetResourcePlug(ComponentV200::kOwnData, parameter.name.c_str(), &value) == 1;
 }
 
 bool Wire(SchemaEditor& sheet, platform::Point a, platform::Point b) {
@@ -124,7 +144,11 @@ bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, Schema
     placement.reference = part.reference.c_str();
     placement.symbolIndex = static_cast<int16_t>(index);
     placement.rect = {part.x, part.y, part.x + symbol->GetPureXSize(), part.y + symbol->GetPureYSize()};
-    if (sheet.PlaceComponent(placement, nullptr, nullptr) != 1) return false;
+    uint16_t placed = 0;
+    if (sheet.PlaceComponent(placement, nullptr, &placed) != 1) return false;
+    for (const SampleParameter& parameter : part.parameters) {
+      if (!SetParameter(*static_cast<SchemaComponent*>(sheet.GetObject(placed)), *symbol, parameter)) return false;
+    }
   }
   for (const SampleWire& wire : sample.wires) {
     platform::Point a, b;

@@ -18,11 +18,19 @@
 class LibraryV200;
 class SchemaEditor;
 
+// A parameter of a placed part as its dialog sets it, by name, with its value as
+// text: a number for the integer and real types, the text itself for a STRING.
+struct SampleParameter {
+  std::string name;
+  std::string value;
+};
+
 struct SamplePart {
   std::string symbol;
   std::string reference;  // a direct address, a literal or an instance name
   int32_t x;
   int32_t y;
+  std::vector<SampleParameter> parameters{};
 };
 
 // A wire from a pin (or from the left rail, kLeftRail, level with the other end) to
@@ -48,8 +56,8 @@ class SampleSheets {
   static constexpr int32_t kLeftRail = 0;
 
   static const std::vector<SampleSheet>& All();
-  // Places the parts and draws the wires on an empty sheet bound to `library`; false
-  // when a symbol or a pin is missing.
+  // Places the parts, sets their parameters and draws the wires on an empty sheet
+  // bound to `library`; false when a symbol, a parameter or a pin is missing.
   static bool Build(const SampleSheet& sample, LibraryV200& library, SchemaEditor& sheet);
   // Builds the sample and saves it as `path`; false on failure.
   static bool Write(const SampleSheet& sample, LibraryV200& library, const std::string& path);

@@ -1,0 +1,1047 @@
+// Every symbol and operator of the standard library on the simulated controller: each
+// row of a table places one symbol on a sheet built in code, with its parameters set as
+// its dialog sets them, a variable or a literal on each input and a variable on each
+// output; the rows of a group share one program (sheets of a few rows each), compiled,
+// linked to a HEX image and run cycle by cycle, one tick per cycle from the second. Each
+// step of a row sets its inputs, runs its cycles and compares its outputs, and the
+// firmware calls the block made meanwhile where the firmware gives no value of its own.
+//
+// A row's variables are placed by the runner: each input and output pin of a row has
+// words of its own from kFirstWord on (a BOOL in bit 0 of a word). Addresses a row names
+// itself (a contact's, a coil's or a variable's reference, an address parameter) lie in
+// the words from 3000 on, each row choosing words no other row of its group uses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "data/SampleSheets.h"
+#include "platform/Format.h"
+#include "plcsim/Firmware.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/kQC_Plugs.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+#include "tests/SheetProgram.h"
+
+namespace {
+
+constexpr uint32_t kFirstWord = 1000;  // the runner's variables
+
+// An output that a step does not look at.
+constexpr std::nullopt_t kAny = std::nullopt;
+
+// The bits of a REAL value, as an input or an expected output.
+int64_t Real(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// A firmware call: its function number and arguments, an argument left empty matching
+// any value.
+struct Call {
+  uint8_t function;
+  std::optional<uint32_t> arg1 = std::nullopt;
+  std::optional<uint32_t> arg2 = std::nullopt;
+
+  bool Matches(const plcsim::BiosCallRecord& call) const {
+    return call.function == function && (!arg1 || *arg1 == call.arg1) && (!arg2 || *arg2 == call.arg2);
+  }
+};
+
+// One step of a row: its input values set before its first cycle, its cycles run, and
+// after the last of them its outputs compared, each in the storage width of its pin.
+struct Step {
+  std::vector<int64_t> in;                  // one per input fed by a variable, in pin order
+  std::vector<std::optional<int64_t>> out;  // one per output pin, in pin order
+  uint32_t cycles = 1;
+  qztest::WordValues set = {};     // the row's own words set before the step
+  qztest::WordValues expect = {};  // the row's own words after it
+  // The calls the row watches that the step made (its first step: the program's start
+  // included), in their order: exactly these, when the row watches calls.
+  std::vector<Call> calls = {};
+};
+
+// One symbol placed once. Its inputs, in pin order: "" a variable the steps set, "-"
+// unwired, "1" the left rail for a BOOL, else a literal's text.
+struct Row {
+  std::string symbol;
+  std::string what;
+  std::vector<SampleParameter> parameters;
+  std::vector<std::string> inputs;  // none: every input a variable
+  std::vector<Step> steps;
+  std::string reference = "";    // a contact's, coil's or variable's own address; else an instance name
+  std::vector<Call> watch = {};  // the firmware calls that are the row's own
+};
+
+// How a variable of a pin's type is read onto a sheet, stored from it and addressed.
+struct Variable {
+  const char* read;
+  const char* assign;
+  const char* area;  // of the address, before the word number
+  const char* bit;   // of the address, after it
+  uint32_t words;
+  uint32_t mask;
+};
+
+Variable VariableOf(uint16_t type) {
+  switch (type) {
+    case kIecBool: return {"INPUT", "OUTPUT", "%MX", ".0", 1, 1};
+    case kIecByte: return {"READVAR", "ASSIGN", "%MW", "", 1, 0xFF};
+    case kIecWord:
+    case kIecInt: return {"READVAR", "ASSIGN", "%MW", "", 1, 0xFFFF};
+    case kIecReal: return {"FREADVAR", "FASSIGN", "%MD", "", 2, 0xFFFFFFFF};
+    // A duration is stored as a double word: its tag is dropped.
+    case kIecDuration32: return {"RDVAR32", "ASSIGN32", "%MD", "", 2, 0x0FFFFFFF};
+    default: return {"RDVAR32", "ASSIGN32", "%MD", "", 2, 0xFFFFFFFF};
+  }
+}
+
+// The literal component of a pin's type.
+const char* LiteralOf(uint16_t type) {
+  switch (type) {
+    case kIecDint: return "MIDENT32";
+    case kIecReal: return "FIDENT32";
+    case kIecDword:
+    case kIecDuration32: return "IDENT32";
+    default: return "IDENT";
+  }
+}
+
+// A pin of a placed row: its name, its type and the word of its variable (0: none).
+struct Terminal {
+  std::string name;
+  uint16_t type;
+  uint32_t word = 0;
+};
+
+struct PlacedRow {
+  const Row* row;
+  std::vector<Terminal> inputs;
+  std::vector<Terminal> outputs;
+};
+
+// A library symbol and its pins by direction, in their order.
+struct SymbolPins {
+  const SymbolV200* symbol;
+  std::vector<const kQC_Plugs*> inputs;
+  std::vector<const kQC_Plugs*> outputs;
+};
+
+// Lays the rows out, sheet by sheet, a band each: the variables and literals in a column
+// left of the symbol, level with the pins they feed, and the stored variables in a column
+// right of it.
+class Layout {
+ public:
+  static constexpr int32_t kSourceX = 96;
+  static constexpr int32_t kBlockX = 320;
+  static constexpr int32_t kSinkX = 600;
+  static constexpr int32_t kBandGap = 48;
+  static constexpr int32_t kSheetHeight = 660;
+
+  explicit Layout(LibraryV200& library) : library_(library) {}
+
+  bool Pins(const std::string& name, SymbolPins& out) const {
+    int index = 0;
+    out.symbol = library_.GetSymbolByName(name.c_str(), &index);
+    if (!out.symbol) return false;
+    const PlugList* plugs = out.symbol->GetPlugList();
+    for (int p = 0; p < plugs->GetCount(); ++p) {
+      const kQC_Plugs* plug = plugs->Get(p);
+      (plug->record.direction == kPlugOutput ? out.outputs : out.inputs).push_back(plug);
+    }
+    return true;
+  }
+
+  // Adds the row to the current sheet (a new one when it is full); false with `error`.
+  bool Add(const Row& row, PlacedRow& placed, std::string& error) {
+    SymbolPins block;
+    if (!Pins(row.symbol, block)) return Fail(error, "no symbol " + row.symbol);
+    if (!row.inputs.empty() && row.inputs.size() != block.inputs.size())
+      return Fail(error, row.symbol + ": " + std::to_string(block.inputs.size()) + " inputs");
+    const int32_t height = BandHeight(block);
+    if (sheets_.empty() || top_ + height > kSheetHeight) {
+      sheets_.push_back({"Library" + std::to_string(sheets_.size() + 1), {}, {}});
+      top_ = kBandGap;
+    }
+    SampleSheet& sheet = sheets_.back();
+    const int blockIndex = static_cast<int>(sheet.parts.size());
+    const std::string reference = row.reference.empty() ? "U" + std::to_string(++instances_) : row.reference;
+    sheet.parts.push_back({row.symbol, reference, kBlockX, top_, row.parameters});
+    placed.row = &row;
+    for (std::size_t k = 0; k < block.inputs.size(); ++k) {
+      const kQC_Plugs& pin = *block.inputs[k];
+      const std::string feed = row.inputs.empty() ? "" : row.inputs[k];
+      Terminal terminal{pin.GetName(), pin.record.dataType};
+      if (!Feed(sheet, blockIndex, pin, feed, terminal, error)) return false;
+      placed.inputs.push_back(terminal);
+    }
+    for (const kQC_Plugs* pin : block.outputs) {
+      Terminal terminal{pin->GetName(), pin->record.dataType};
+      const Variable variable = VariableOf(terminal.type);
+      terminal.word = Allocate(variable.words);
+      const int32_t y = top_ + pin->record.y;
+      SymbolPins sink;
+      if (!Pins(variable.assign, sink) || sink.inputs.empty()) return Fail(error, "no sink");
+      sheet.parts.push_back({variable.assign, Address(variable, terminal.word), kSinkX, y - sink.inputs[0]->record.y});
+      sheet.wires.push_back(
+          {blockIndex, pin->GetName(), static_cast<int>(sheet.parts.size()) - 1, sink.inputs[0]->GetName(), 0});
+      placed.outputs.push_back(terminal);
+    }
+    top_ += height;
+    return true;
+  }
+
+  const std::vector<SampleSheet>& Sheets() const { return sheets_; }
+
+ private:
+  static bool Fail(std::string& error, const std::string& why) {
+    error = why;
+    return false;
+  }
+  static std::string Address(const Variable& variable, uint32_t word) {
+    return variable.area + std::to_string(word) + variable.bit;
+  }
+  uint32_t Allocate(uint32_t words) {
+    const uint32_t word = next_;
+    next_ += words;
+    return word;
+  }
+  // The symbol's height and room above and below it for the value boxes.
+  int32_t BandHeight(const SymbolPins& block) const { return block.symbol->GetPureYSize() + 2 * kBandGap; }
+
+  bool Feed(SampleSheet& sheet, int blockIndex, const kQC_Plugs& pin, const std::string& feed, Terminal& terminal,
+            std::string& error) {
+    if (feed == "-") return true;
+    const int32_t y = top_ + pin.record.y;
+    if (feed == "1") {
+      sheet.wires.push_back({SampleWire::kLeftRail, "", blockIndex, pin.GetName(), 0});
+      return true;
+    }
+    const Variable variable = VariableOf(terminal.type);
+    std::string source = LiteralOf(terminal.type);
+    std::string reference = feed;
+    if (feed.empty()) {
+      terminal.word = Allocate(variable.words);
+      source = variable.read;
+      reference = Address(variable, terminal.word);
+    }
+    SymbolPins part;
+    if (!Pins(source, part) || part.outputs.empty()) return Fail(error, "no source " + source);
+    const kQC_Plugs& out = *part.outputs[0];
+    sheet.parts.push_back({source, reference, kSourceX, y - out.record.y});
+    const int index = static_cast<int>(sheet.parts.size()) - 1;
+    sheet.wires.push_back({index, out.GetName(), blockIndex, pin.GetName(), 0});
+    if (!part.inputs.empty()) sheet.wires.push_back({SampleWire::kLeftRail, "", index, part.inputs[0]->GetName(), 0});
+    return true;
+  }
+
+  LibraryV200& library_;
+  std::vector<SampleSheet> sheets_;
+  int32_t top_ = 0;
+  int instances_ = 0;
+  uint32_t next_ = kFirstWord;
+};
+
+// Sets up the simulated controller's firmware before a group's run: the answers it
+// gives where it has no value of its own.
+using FirmwareSetup = std::function<void(qztest::ControllerRun&)>;
+
+class WholeLibrary : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = std::make_unique<LibraryV200>();
+    ASSERT_EQ(library_->Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  }
+  static void TearDownTestSuite() { library_.reset(); }
+
+  // Places, builds and runs the rows, and compares every step of every row.
+  void Run(const std::vector<Row>& rows, const FirmwareSetup& firmware = {}) {
+    Layout layout(*library_);
+    std::vector<PlacedRow> placed(rows.size());
+    uint32_t cycles = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      std::string error;
+      ASSERT_TRUE(layout.Add(rows[r], placed[r], error)) << rows[r].symbol << " " << rows[r].what << ": " << error;
+      uint32_t rowCycles = 0;
+      for (const Step& step : rows[r].steps) rowCycles += step.cycles;
+      cycles = std::max(cycles, rowCycles);
+    }
+    SheetProgram program(*library_, "Kestrel");
+    for (std::size_t s = 0; s < layout.Sheets().size(); ++s) {
+      const SampleSheet& drawing = layout.Sheets()[s];
+      SchemaEditor sheet;
+      ASSERT_TRUE(SampleSheets::Build(drawing, *library_, sheet)) << drawing.name;
+      ASSERT_TRUE(program.Compile(sheet, drawing.name, static_cast<int>(s) + 1)) << program.Messages();
+    }
+    qztest::ControllerRun run;
+    ASSERT_TRUE(program.Build(run)) << program.Messages();
+    Execute(run, placed, cycles, firmware);
+  }
+
+ private:
+  // A step's place in the run: its row and its first and last cycles.
+  struct Span {
+    const PlacedRow* row;
+    const Step* step;
+    std::size_t index;
+    uint32_t first;
+    uint32_t last;
+    uint64_t callsBefore = 0;
+  };
+
+  static void Execute(qztest::ControllerRun& run, const std::vector<PlacedRow>& placed, uint32_t cycles,
+                      const FirmwareSetup& firmware) {
+    plcsim::Firmware& bios = run.Bios();
+    if (firmware) firmware(run);
+    bios.SetCallLogSize(1u << 20);
+    std::vector<Span> spans;
+    for (const PlacedRow& row : placed) {
+      uint32_t first = 1;
+      for (std::size_t s = 0; s < row.row->steps.size(); ++s) {
+        const Step& step = row.row->steps[s];
+        spans.push_back({&row, &step, s, first, first + step.cycles - 1});
+        first += step.cycles;
+      }
+    }
+    std::vector<std::vector<uint16_t>> seen(spans.size());
+    const auto start = [&](uint32_t cycle) {
+      for (Span& span : spans) {
+        if (span.first != cycle) continue;
+        span.callsBefore = CallsSoFar(bios);
+        SetInputs(bios, span);
+      }
+    };
+    start(1);
+    const plcsim::RunReport report = run.RunCycles(cycles, [&](uint32_t cycle) {
+      for (std::size_t k = 0; k < spans.size(); ++k) {
+        if (spans[k].last == cycle) Check(bios, spans[k]);
+      }
+      start(cycle + 1);
+    });
+    EXPECT_EQ(report.outcome, plcsim::RunReport::Stopped) << report.message;
+  }
+
+  static uint64_t CallsSoFar(const plcsim::Firmware& bios) {
+    uint64_t calls = 0;
+    for (int function = 0; function < 256; ++function) calls += bios.CallCount(static_cast<uint8_t>(function));
+    return calls;
+  }
+
+  static void SetInputs(plcsim::Firmware& bios, const Span& span) {
+    const Row& row = *span.row->row;
+    std::size_t value = 0;
+    for (const Terminal& input : span.row->inputs) {
+      if (input.word == 0) continue;
+      if (value >= span.step->in.size()) {
+        ADD_FAILURE() << row.symbol << " " << row.what << " step " << span.index << ": too few inputs";
+        return;
+      }
+      const auto bits = static_cast<uint32_t>(span.step->in[value++]);
+      bios.SetWord(input.word, static_cast<uint16_t>(bits));
+      if (VariableOf(input.type).words == 2) bios.SetWord(input.word + 1, static_cast<uint16_t>(bits >> 16));
+    }
+    for (const auto& [word, bits] : span.step->set) bios.SetWord(word, bits);
+  }
+
+  static std::string Describe(const Span& span) {
+    return platform::Format("%s (%s), step %d", span.row->row->symbol, span.row->row->what,
+                            static_cast<int>(span.index) + 1);
+  }
+
+  static void Check(const plcsim::Firmware& bios, const Span& span) {
+    const std::vector<Terminal>& outputs = span.row->outputs;
+    const Step& step = *span.step;
+    EXPECT_EQ(step.out.size(), outputs.size()) << Describe(span) << ": one value per output";
+    for (std::size_t k = 0; k < std::min(outputs.size(), step.out.size()); ++k) {
+      if (!step.out[k]) continue;
+      const Variable variable = VariableOf(outputs[k].type);
+      uint32_t got = bios.Word(outputs[k].word);
+      if (variable.words == 2) got |= static_cast<uint32_t>(bios.Word(outputs[k].word + 1)) << 16;
+      EXPECT_EQ(got & variable.mask, static_cast<uint32_t>(*step.out[k]) & variable.mask)
+          << Describe(span) << ", output " << outputs[k].name;
+    }
+    for (const auto& [word, bits] : step.expect)
+      EXPECT_EQ(bios.Word(word), bits) << Describe(span) << ", word " << word;
+    if (!span.row->row->watch.empty()) CheckCalls(bios, span);
+  }
+
+  static std::string Text(const Call& call) {
+    const auto number = [](const std::optional<uint32_t>& value) { return value ? std::to_string(*value) : "*"; };
+    return platform::Format("(%d,%s,%s) ", call.function, number(call.arg1), number(call.arg2));
+  }
+
+  static void CheckCalls(const plcsim::Firmware& bios, const Span& span) {
+    const std::vector<plcsim::BiosCallRecord> all = bios.Calls();
+    const std::vector<Call>& watch = span.row->row->watch;
+    const std::vector<Call>& expected = span.step->calls;
+    const std::size_t made = static_cast<std::size_t>(CallsSoFar(bios) - span.callsBefore);
+    std::string want, got;
+    for (const Call& call : expected) want += Text(call);
+    std::size_t k = 0;
+    for (std::size_t c = all.size() - std::min(made, all.size()); c < all.size(); ++c) {
+      const plcsim::BiosCallRecord& call = all[c];
+      if (std::none_of(watch.begin(), watch.end(), [&](const Call& w) { return w.Matches(call); })) continue;
+      // An argument the step leaves open is shown as open.
+      const bool matches = k < expected.size() && expected[k].Matches(call);
+      Call seen{call.function, call.arg1, call.arg2};
+      if (matches && !expected[k].arg2) seen.arg2.reset();
+      got += Text(seen);
+      ++k;
+    }
+    EXPECT_EQ(got, want) << Describe(span) << ": firmware calls";
+  }
+
+  static std::unique_ptr<LibraryV200> library_;
+};
+
+std::unique_ptr<LibraryV200> WholeLibrary::library_;
+
+// A duration's tag, which a duration literal carries.
+constexpr int64_t kTag = 0x10000000;
+
+// ---- Contacts and coils ---------------------------------------------------------------
+// A contact's rung and its own bit; a coil's rung and its own word after the cycle (the
+// word's other bits set before, left as they were).
+
+const std::vector<Row> kContactsAndCoils = {
+    {"INPUT",
+     "rung and bit",
+     {},
+     {},
+     {{{0}, {0}, 1, {{3000, 0x0008}}}, {{1}, {0}, 1, {{3000, 0xFFF7}}}, {{1}, {1}, 1, {{3000, 0x0008}}}},
+     "%MX3000.3"},
+    {"EINPUT",
+     "rung and bit",
+     {},
+     {},
+     {{{1}, {1}, 1, {{3001, 0x8000}}}, {{0}, {0}}, {{1}, {0}, 1, {{3001, 0x7FFF}}}},
+     "%MX3001.15"},
+    {"NCINPUT",
+     "rung and not bit",
+     {},
+     {},
+     {{{1}, {1}, 1, {{3002, 0x0000}}}, {{0}, {0}}, {{1}, {0}, 1, {{3002, 0x0001}}}},
+     "%MX3002.0"},
+    {"ENCINPUT",
+     "rung and not bit",
+     {},
+     {},
+     {{{1}, {0}, 1, {{3003, 0x0020}}}, {{1}, {1}, 1, {{3003, 0xFFDF}}}},
+     "%MX3003.5"},
+    {"OUTPUT",
+     "the bit follows the rung",
+     {},
+     {},
+     {{{1}, {}, 1, {{3004, 0x8001}}, {{3004, 0x8011}}}, {{0}, {}, 1, {}, {{3004, 0x8001}}}},
+     "%MX3004.4"},
+    {"EOUTPUT",
+     "the bit follows the rung",
+     {},
+     {},
+     {{{1}, {}, 1, {}, {{3005, 0x4000}}}, {{0}, {}, 1, {}, {{3005, 0}}}},
+     "%MX3005.14"},
+    {"RELAY",
+     "the bit follows the rung",
+     {},
+     {},
+     {{{1}, {}, 1, {{3006, 0x00F0}}, {{3006, 0x00F1}}}, {{0}, {}, 1, {}, {{3006, 0x00F0}}}},
+     "%MX3006.0"},
+    {"OUTPUT_I",
+     "the bit is the inverse of the rung",
+     {},
+     {},
+     {{{1}, {}, 1, {{3007, 0xFFFF}}, {{3007, 0xFFFB}}}, {{0}, {}, 1, {}, {{3007, 0xFFFF}}}},
+     "%MX3007.2"},
+    {"OUTPUT_S",
+     "the rung sets the bit, which stays",
+     {},
+     {},
+     {{{0}, {}, 1, {{3008, 0x0001}}, {{3008, 0x0001}}},
+      {{0}, {}, 1, {{3008, 0x0000}}, {{3008, 0x0000}}},
+      {{1}, {}, 1, {}, {{3008, 0x0200}}},
+      {{0}, {}, 1, {}, {{3008, 0x0200}}}},
+     "%MX3008.9"},
+    {"OUTPUT_R",
+     "the rung clears the bit, which stays",
+     {},
+     {},
+     {{{0}, {}, 1, {{3009, 0xFFFF}}, {{3009, 0xFFFF}}},
+      {{1}, {}, 1, {}, {{3009, 0xF7FF}}},
+      {{0}, {}, 1, {}, {{3009, 0xF7FF}}}},
+     "%MX3009.11"},
+};
+
+TEST_F(WholeLibrary, ContactsAndCoils) { Run(kContactsAndCoils); }
+
+// ---- Timers ---------------------------------------------------------------------------
+// One tick a cycle from the second cycle on (the first cycle sees the tick counter where
+// the start left it). T#150MS is three ticks of 50 ms; a preset's tag bits are ignored.
+// ET is stored as a double word, without its tag.
+
+const std::vector<Row> kTimers = {
+    {"TON",
+     "ET 1, 2, 3, then Q at the fourth tick; IN off resets",
+     {},
+     {"", "T#150MS"},
+     {{{1}, {0, 0}}, {{1}, {0, 1}}, {{1}, {0, 2}}, {{1}, {0, 3}}, {{1}, {1, 3}}, {{1}, {1, 3}}, {{0}, {0, 0}}}},
+    {"TON", "a preset of 0 answers at the first tick", {}, {}, {{{0, 0}, {0, 0}}, {{1, 0}, {1, 0}}, {{0, 0}, {0, 0}}}},
+    {"TP",
+     "a pulse of PT from one tick of IN",
+     {},
+     {},
+     {{{0, 0xF0000003}, {0, 0}},
+      {{1, 0xF0000003}, {1, 1}},
+      {{0, 0xF0000003}, {1, 2}},
+      {{0, 0xF0000003}, {1, 3}},
+      {{0, 0xF0000003}, {0, 0}}}},
+    {"TP",
+     "Q stays on while IN is held past PT",
+     {},
+     {"", "T#150MS"},
+     {{{0}, {0, 0}}, {{1}, {1, 3}, 9}, {{1}, {1, 3}}, {{0}, {0, 0}}}},
+    {"TOF",
+     "Q off PT after IN falls; IN back after the time: off one tick, then on",
+     {},
+     {"", "T#150MS"},
+     {{{1}, {0, 0}},
+      {{1}, {1, 0}},
+      {{0}, {1, 1}},
+      {{0}, {1, 2}},
+      {{0}, {1, 3}},
+      {{0}, {0, 3}},
+      {{1}, {0, 0}},
+      {{1}, {1, 0}}}},
+    {"TOF", "a preset of 0 never switches Q on", {}, {}, {{{1, 0}, {0, 0}}, {{1, 0}, {0, 0}, 3}, {{0, 0}, {0, 0}, 2}}},
+    {"TMI",
+     "accumulates while IN, holds, R clears",
+     {},
+     {},
+     {{{0, 0, 3}, {0, 0}},
+      {{1, 0, 3}, {0, 2}, 2},
+      {{0, 0, 3}, {0, 2}, 5},
+      {{1, 0, 3}, {0, 3}},
+      {{0, 0, 3}, {1, 3}},
+      {{0, 1, 3}, {0, 0}},
+      {{1, 1, 3}, {0, 1}}}},
+    {"TSQ",
+     "Q from PT1 until PT2, then again",
+     {},
+     {},
+     {{{1, 2, 5}, {0, 0}},
+      {{1, 2, 5}, {0, 1}},
+      {{1, 2, 5}, {0, 2}},
+      {{1, 2, 5}, {1, 3}},
+      {{1, 2, 5}, {1, 4}},
+      {{1, 2, 5}, {1, 5}},
+      {{1, 2, 5}, {0, 0}},
+      {{1, 2, 5}, {0, 1}},
+      {{1, 2, 5}, {0, 2}},
+      {{1, 2, 5}, {1, 3}}}},
+    {"TIMER",
+     "without a mode of its own, a pulse timer",
+     {},
+     {"", "", "T#150MS", "T#250MS"},
+     {{{0, 0}, {0, 0}}, {{1, 0}, {1, 1}}, {{0, 0}, {1, 2}}, {{0, 0}, {1, 3}}, {{0, 0}, {0, 0}}}},
+};
+
+TEST_F(WholeLibrary, Timers) { Run(kTimers); }
+
+// ---- Counters -------------------------------------------------------------------------
+
+const std::vector<Row> kCounters = {
+    {"CTU",
+     "counts rising edges, Q at PV, R clears",
+     {},
+     {},
+     {{{1, 0, 2}, {0, 1}},
+      {{1, 0, 2}, {0, 1}},
+      {{0, 0, 2}, {0, 1}},
+      {{1, 0, 2}, {1, 2}},
+      {{0, 1, 2}, {0, 0}},
+      {{1, 1, 2}, {0, 1}},
+      {{0, 0, 1}, {1, 1}},
+      {{0, 0, 0}, {1, 1}}}},
+    {"CTD",
+     "LD loads PV, counts down to 0, Q there",
+     {},
+     {},
+     {{{1, 1, 3}, {0, 2}},
+      {{0, 0, 3}, {0, 2}},
+      {{1, 0, 3}, {0, 1}},
+      {{0, 0, 3}, {0, 1}},
+      {{1, 0, 3}, {1, 0}},
+      {{0, 0, 3}, {1, 0}},
+      {{1, 0, 3}, {1, 0}}}},
+    {"CTUD",
+     "up wins over down, signed, LD wins over R",
+     {},
+     {},
+     {{{0, 0, 0, 0, 2}, {0, 1, 0}},
+      {{1, 0, 0, 0, 2}, {0, 0, 1}},
+      {{0, 0, 0, 0, 2}, {0, 0, 1}},
+      {{1, 1, 0, 0, 2}, {1, 0, 2}},
+      {{0, 0, 0, 0, 2}, {1, 0, 2}},
+      {{0, 1, 0, 0, 2}, {0, 0, 1}},
+      {{0, 0, 0, 0, 2}, {0, 0, 1}},
+      {{0, 1, 0, 0, 2}, {0, 1, 0}},
+      {{0, 0, 0, 0, 2}, {0, 1, 0}},
+      {{0, 1, 0, 0, 2}, {0, 1, 0xFFFF}},
+      {{0, 0, 1, 1, 7}, {1, 0, 7}},
+      {{0, 0, 1, 0, 7}, {0, 1, 0}}}},
+    {"COUNTER",
+     "up from Base to Threshold and round; E holds; R to Base",
+     {{"UpDown", "0"}, {"Base", "5"}, {"Threshold", "7"}},
+     {},
+     {{{1, 1, 0}, {6, 0}},
+      {{1, 0, 0}, {6, 0}},
+      {{1, 1, 0}, {7, 1}},
+      {{1, 0, 0}, {7, 1}},
+      {{1, 1, 0}, {5, 0}},
+      {{1, 0, 0}, {5, 0}},
+      {{1, 1, 0}, {6, 0}},
+      {{0, 1, 0}, {6, 0}},
+      {{1, 1, 0}, {6, 0}},
+      {{0, 0, 1}, {5, kAny}}}},
+    {"COUNTER",
+     "down from Threshold to Base and round; R to Threshold",
+     {{"UpDown", "1"}, {"Base", "5"}, {"Threshold", "7"}},
+     {},
+     {{{0, 0, 0}, {7, 0}},
+      {{1, 1, 0}, {6, 0}},
+      {{1, 0, 0}, {6, 0}},
+      {{1, 1, 0}, {5, 1}},
+      {{1, 0, 0}, {5, 1}},
+      {{1, 1, 0}, {7, 0}},
+      {{1, 0, 0}, {7, 0}},
+      {{1, 1, 0}, {6, 0}},
+      {{1, 0, 1}, {7, kAny}}}},
+};
+
+TEST_F(WholeLibrary, Counters) { Run(kCounters); }
+
+// ---- Latches, edges and decoders ------------------------------------------------------
+
+const std::vector<Row> kBistables = {
+    {"RS", "reset wins", {}, {}, {{{1, 0}, {1}}, {{0, 0}, {1}}, {{1, 1}, {0}}, {{0, 1}, {0}}, {{1, 0}, {1}}}},
+    {"SR", "set wins", {}, {}, {{{1, 0}, {1}}, {{0, 0}, {1}}, {{1, 1}, {1}}, {{0, 1}, {0}}, {{0, 0}, {0}}}},
+    {"SEMA",
+     "claimed until released",
+     {},
+     {},
+     {{{1, 0}, {1}}, {{0, 0}, {1}}, {{1, 1}, {1}}, {{0, 1}, {0}}, {{0, 0}, {0}}}},
+    {"FFD",
+     "D taken at the rising edge of CLK",
+     {},
+     {},
+     {{{1, 0}, {0, 1}},
+      {{1, 1}, {1, 0}},
+      {{0, 1}, {1, 0}},
+      {{0, 0}, {1, 0}},
+      {{0, 1}, {0, 1}},
+      {{0, 0}, {0, 1}},
+      {{0, 1}, {0, 1}}}},
+    {"R_TRIG", "one pulse per rising edge", {}, {}, {{{1}, {1}}, {{1}, {0}}, {{0}, {0}}, {{1}, {1}}, {{1}, {0}}}},
+    {"F_TRIG", "one pulse per falling edge", {}, {}, {{{0}, {0}}, {{1}, {0}}, {{0}, {1}}, {{0}, {0}}}},
+    {"DEC1_8",
+     "one output of eight while enabled",
+     {},
+     {},
+     {{{3, 1}, {0, 0, 0, 1, 0, 0, 0, 0}},
+      {{3, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {{9, 1}, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {{0, 1}, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {{7, 1}, {0, 0, 0, 0, 0, 0, 0, 1}}}},
+};
+
+TEST_F(WholeLibrary, BistablesAndEdges) { Run(kBistables); }
+
+// ---- Delay and debounce ---------------------------------------------------------------
+// Delay counts 20 ticks a unit; convtime counts one tick per 100.
+
+const std::vector<Row> kDelays = {
+    {"DELY",
+     "on-delay: on 20 ticks after the edge while IN holds",
+     {{"Delay", "1"}, {"Mode", "0"}, {"Trigger", "0"}},
+     {},
+     {{{1}, {0}}, {{1}, {0}, 19}, {{1}, {1}}, {{1}, {1}}, {{0}, {0}}}},
+    {"DELY",
+     "pulse of 20 ticks from the edge",
+     {{"Delay", "1"}, {"Mode", "1"}, {"Trigger", "0"}},
+     {},
+     {{{1}, {1}}, {{0}, {1}, 19}, {{0}, {0}}}},
+    {"DELY",
+     "a new edge restarts the pulse",
+     {{"Delay", "1"}, {"Mode", "1"}, {"Trigger", "1"}},
+     {},
+     {{{1}, {1}}, {{0}, {1}, 9}, {{1}, {1}}, {{0}, {1}, 18}, {{0}, {0}}}},
+    {"DEBOUNCE",
+     "on after three ticks on, off when the count falls below",
+     {{"convtime", "300"}},
+     {},
+     {{{1}, {0}}, {{1}, {0}, 2}, {{1}, {1}}, {{0}, {0}}, {{1}, {1}}}},
+    {"DEBOUNCE", "a time below one tick is one tick", {{"convtime", "50"}}, {}, {{{1}, {0}}, {{1}, {1}}, {{0}, {0}}}},
+};
+
+TEST_F(WholeLibrary, DelaysAndDebounce) { Run(kDelays); }
+
+// ---- Comparison, selection and scaling ------------------------------------------------
+
+// What each qualifier answers for an input below, at and above the value, and for an
+// input that has no order (a NaN).
+struct Relation {
+  int qualifier;
+  std::vector<std::optional<int64_t>> answers;  // below, at, above, unordered
+};
+const std::vector<Relation> kRelations = {
+    {0, {0, 1, 0, 0}}, {1, {1, 0, 1, 1}}, {2, {0, 1, 1, 0}}, {3, {1, 1, 0, 0}},
+    {4, {0, 0, 1, 0}}, {5, {1, 0, 0, 0}}, {6, {0, 0, 0, 0}},
+};
+
+// A comparator against its dialog's value, one row per qualifier.
+std::vector<Row> Comparator(const std::string& symbol, const std::string& value, const std::vector<int64_t>& inputs) {
+  std::vector<Row> rows;
+  for (const Relation& relation : kRelations) {
+    Row row{symbol,
+            "qualifier " + std::to_string(relation.qualifier),
+            {{"value", value}, {"qualifier", std::to_string(relation.qualifier)}},
+            {},
+            {}};
+    for (std::size_t k = 0; k < inputs.size(); ++k) row.steps.push_back({{inputs[k]}, {relation.answers[k]}});
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<Row> Comparisons() {
+  std::vector<Row> rows = {
+      {"LIMIT",
+       "the upper bound first, unsigned",
+       {},
+       {},
+       {{{10, 7, 5}, {5}}, {{10, 3, 5}, {10}}, {{2, 5, 9}, {5}}, {{2, 1, 9}, {2}}, {{2, 60000, 9}, {9}}}},
+      {"MIN", "unsigned", {}, {}, {{{3, 60000}, {3}}, {{70, 7}, {7}}}},
+      {"MAX", "unsigned", {}, {}, {{{3, 60000}, {60000}}, {{70, 7}, {70}}}},
+      {"LIM_S32", "signed", {}, {}, {{{-10, -20, 10}, {-10}}, {{-10, 20, 10}, {10}}, {{-10, -3, 10}, {-3}}}},
+      {"MIN_S32", "signed", {}, {}, {{{-1, 1}, {-1}}, {{5, -70000}, {-70000}}}},
+      {"MAX_S32", "signed", {}, {}, {{{-1, 1}, {1}}, {{5, -70000}, {5}}}},
+      {"MUX",
+       "K chooses, 3 and above the last",
+       {},
+       {},
+       {{{0, 10, 11, 12, 13}, {10}},
+        {{1, 10, 11, 12, 13}, {11}},
+        {{2, 10, 11, 12, 13}, {12}},
+        {{3, 10, 11, 12, 13}, {13}},
+        {{7, 10, 11, 12, 13}, {13}}}},
+      {"SCALE_W",
+       "0..1000 to 0..100, in tenths",
+       {{"multFactorCode", "0"},
+        {"finalDivCode", "0"},
+        {"inputL", "0"},
+        {"inputH", "1000"},
+        {"outputL", "0"},
+        {"outputH", "100"}},
+       {},
+       {{{50}, {5}}, {{500}, {10}}, {{0}, {0}}}},
+      {"SCALE_W",
+       "an input range upside down gives 0",
+       {{"multFactorCode", "0"},
+        {"finalDivCode", "0"},
+        {"inputL", "1000"},
+        {"inputH", "0"},
+        {"outputL", "0"},
+        {"outputH", "100"}},
+       {},
+       {{{50}, {0}}, {{500}, {0}}}},
+      {"FSCALE_W",
+       "0..1000 to 0..100, clamped",
+       {{"multFactorCode", "0"},
+        {"finalDivCode", "0"},
+        {"inputL", "0"},
+        {"inputH", "1000"},
+        {"outputL", "0"},
+        {"outputH", "100"}},
+       {},
+       {{{500}, {50}}, {{2000}, {100}}, {{-5}, {0}}}},
+      {"FSCALE_W",
+       "a straight line from the lower limits",
+       {{"multFactorCode", "0"},
+        {"finalDivCode", "0"},
+        {"inputL", "100"},
+        {"inputH", "1100"},
+        {"outputL", "0"},
+        {"outputH", "100"}},
+       {},
+       {{{600}, {50}}, {{100}, {0}}, {{1100}, {100}}}},
+  };
+  for (const auto& more : {Comparator("THRESHLD", "100", {99, 100, 65535}), Comparator("THR_S32", "-5", {-6, -5, 7}),
+                           Comparator("FCMP", "1.5", {Real(-2.0f), Real(1.5f), Real(2.5f), 0x7FC00000})})
+    rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
+}
+
+TEST_F(WholeLibrary, ComparisonAndScaling) { Run(Comparisons()); }
+
+// ---- Analogue and pulse I/O -----------------------------------------------------------
+// The simulated firmware has no converters, counters or encoders: its answers come from
+// words of the table the rows set, and the calls are checked.
+
+constexpr uint32_t kConverterWords = 3500;  // + channel
+constexpr uint32_t kCounterWords = 3520;    // + 2 channel: value; + 20: frequency
+constexpr uint32_t kCaptureWords = 3560;    // + 4 channel + 2 edge
+constexpr uint32_t kEncoderWords = 3580;    // pos, rpm; then the ppr the block passed
+constexpr uint32_t kCaptureInit = 3590;     // + 2 channel: the frequency its init record held
+
+void AnswerFromWords(qztest::ControllerRun& run) {
+  plcsim::Firmware& bios = run.Bios();
+  plcsim::CpuCore& core = run.Sim().Core();
+  const auto dword = [&bios](uint32_t word) {
+    return bios.Word(word) | static_cast<uint32_t>(bios.Word(word + 1)) << 16;
+  };
+  bios.OnFunction(30, [&bios](uint32_t channel, uint32_t) { return bios.Word(kConverterWords + channel); });
+  bios.OnFunction(35, [dword](uint32_t channel, uint32_t) { return dword(kCounterWords + 2 * channel); });
+  bios.OnFunction(38, [dword](uint32_t channel, uint32_t) { return dword(kCounterWords + 20 + 2 * channel); });
+  bios.OnFunction(45,
+                  [dword](uint32_t channel, uint32_t edge) { return dword(kCaptureWords + 4 * channel + 2 * edge); });
+  bios.OnFunction(44, [&bios, &core](uint32_t channel, uint32_t record) {
+    const uint32_t hz = core.Read32(record);
+    bios.SetWord(kCaptureInit + 2 * channel, static_cast<uint16_t>(hz));
+    bios.SetWord(kCaptureInit + 2 * channel + 1, static_cast<uint16_t>(hz >> 16));
+    return 0u;
+  });
+  bios.OnFunction(46, [&bios, &core, dword](uint32_t, uint32_t record) {
+    bios.SetWord(kEncoderWords + 4, core.Read16(record));
+    core.Write32(record + 2, dword(kEncoderWords));
+    core.Write32(record + 6, dword(kEncoderWords + 2));
+    return 0u;
+  });
+}
+
+const std::vector<Row> kAnalogue = {
+    {"AD_CONV",
+     "span 1000 gives the converter's value",
+     {{"channel", "3"}, {"offset", "0"}, {"span", "1000"}},
+     {},
+     {{{}, {1234}, 1, {{kConverterWords + 3, 1234}}, {}, {{30, 3, 0}}}},
+     "",
+     {{30, 3}}},
+    {"AD_CONV",
+     "a value past 16 bits is the largest word, not wrapped",
+     {{"channel", "4"}, {"offset", "0"}, {"span", "2000"}},
+     {},
+     {{{}, {0xFFFF}, 1, {{kConverterWords + 4, 40000}}, {}, {{30, 4, 0}}}},
+     "",
+     {{30, 4}}},
+    {"AD_CONV",
+     "span and offset",
+     {{"channel", "5"}, {"offset", "10"}, {"span", "500"}},
+     {},
+     {{{}, {627}, 1, {{kConverterWords + 5, 1234}}, {}, {{30, 5, 0}}}},
+     "",
+     {{30, 5}}},
+    {"DAC",
+     "the value to its channel",
+     {{"channel", "6"}, {"offset", "0"}, {"span", "1000"}},
+     {},
+     {{{777}, {}, 1, {}, {}, {{31, 6, 777}}}, {{0}, {}, 1, {}, {}, {{31, 6, 0}}}},
+     "",
+     {{31, 6}}},
+    {"PWMOUT",
+     "the value to its channel",
+     {{"channel", "7"}, {"offset", "5"}, {"span", "2000"}},
+     {},
+     {{{300}, {}, 1, {}, {}, {{31, 7, 300}}}},
+     "",
+     {{31, 7}}},
+    {"PWMCTRL",
+     "steps and frequency sent first and on a change",
+     {},
+     {},
+     {{{0, 0}, {1}, 1, {}, {}, {{32, 0, 0}}},
+      {{0, 0}, {0}, 1, {}, {}, {}},
+      {{10, 3}, {1}, 1, {}, {}, {{32, 0x030A, 0}}},
+      {{10, 3}, {0}, 2, {}, {}, {}},
+      {{10, 4}, {1}, 1, {}, {}, {{32, 0x040A, 0}}}},
+     "",
+     {{32}}},
+    {"CAPTA",
+     "periods of both edges while enabled",
+     {{"captChannel", "2"}, {"sampFreqCode", "7"}},
+     {},
+     {{{1},
+       {2005, 2015},
+       1,
+       {{kCaptureWords + 8, 2005}, {kCaptureWords + 10, 2015}},
+       {{kCaptureInit + 4, 1000}, {kCaptureInit + 5, 0}},
+       {{44, 2}, {45, 2, 0}, {45, 2, 1}}},
+      {{0}, {0, 0}, 1, {}, {}, {}}},
+     "",
+     {{44, 2}, {45, 2}}},
+    {"CAPTA",
+     "sampling code 3 is 100 kHz",
+     {{"captChannel", "1"}, {"sampFreqCode", "3"}},
+     {},
+     {{{0}, {0, 0}, 1, {}, {{kCaptureInit + 2, 0x86A0}, {kCaptureInit + 3, 1}}, {{44, 1}}}},
+     "",
+     {{44, 1}}},
+    {"FSTCNT",
+     "enabled once, reset while R, counts kept while disabled",
+     {{"channel", "4"}},
+     {},
+     {{{0, 0},
+       {0x12345, 50},
+       1,
+       {{kCounterWords + 8, 0x2345}, {kCounterWords + 9, 1}, {kCounterWords + 28, 50}},
+       {},
+       {{34, 4, 0}, {36, 4, 0}, {37, 4, 0}}},
+      {{1, 0}, {0x12346, 50}, 1, {{kCounterWords + 8, 0x2346}}, {}, {{37, 4, 1}}},
+      {{1, 0}, {0x12347, 50}, 2, {{kCounterWords + 8, 0x2347}}, {}, {}},
+      {{1, 1}, {0x12347, 50}, 1, {}, {}, {{36, 4, 0}}},
+      {{0, 0}, {0x12347, 77}, 1, {{kCounterWords + 8, 0x9999}, {kCounterWords + 28, 77}}, {}, {{37, 4, 0}}},
+      {{0, 0}, {0x12347, 77}, 1, {}, {}, {}}},
+     "",
+     {{34, 4}, {36, 4}, {37, 4}}},
+    {"QEIA",
+     "position and speed while enabled, R clears",
+     {{"flags", "0"}, {"ppr", "500"}},
+     {},
+     {{{0, 0}, {0, 0}, 1, {}, {}, {}},
+      {{1, 0}, {1234, 60}, 1, {{kEncoderWords, 1234}, {kEncoderWords + 2, 60}}, {{kEncoderWords + 4, 500}}, {{46, 0}}},
+      {{1, 1}, {0, 0}, 1, {}, {}, {{47, 0, 1}}},
+      {{0, 0}, {0, 0}, 1, {{kEncoderWords, 99}}, {}, {}}},
+     "",
+     {{46}, {47}}},
+    {"SEVENSEG",
+     "the low byte of word 81",
+     {},
+     {},
+     {{{0x5C}, {}, 1, {{81, 0xAB00}}, {{81, 0xAB5C}}}, {{0x1FF}, {}, 1, {}, {{81, 0xABFF}}}}},
+};
+
+TEST_F(WholeLibrary, AnalogueAndPulse) { Run(kAnalogue, AnswerFromWords); }
+
+// ---- Table access ---------------------------------------------------------------------
+
+const std::vector<Row> kTableAccess = {
+    {"INDINP",
+     "the bit a pointer word names, and the rung",
+     {{"WordNumber", "3200"}},
+     {},
+     {{{1}, {1}, 1, {{3200, 3201 * 16 + 6}, {3201, 0x0040}}},
+      {{0}, {0}},
+      {{1}, {0}, 1, {{3201, 0xFFBF}}},
+      {{1}, {1}, 1, {{3200, 3202 * 16 + 15}, {3202, 0x8000}}}}},
+    {"INDINP", "a pointer word past the table gives 0", {{"WordNumber", "5000"}}, {}, {{{1}, {0}}}},
+};
+
+TEST_F(WholeLibrary, TableAccess) { Run(kTableAccess); }
+
+// ---- Values, variables and rails ------------------------------------------------------
+
+const std::vector<Row> kValues = {
+    {"IDENT", "a word", {}, {}, {{{}, {1234}}}, "1234"},
+    {"IDENT32", "a double word", {}, {}, {{{}, {70000}}}, "70000"},
+    {"IDENT32", "a duration in ticks, tagged", {}, {}, {{{}, {kTag | 108000}}}, "T#1H30M"},
+    {"MIDENT32", "a signed double word", {}, {}, {{{}, {-5}}}, "-5"},
+    {"FIDENT32", "a real", {}, {}, {{{}, {Real(1.5f)}}}, "1.5"},
+    {"CONST", "its dialog's value", {{"VALUE", "4321"}}, {}, {{{}, {4321}}}},
+    {"READVAR", "a word", {}, {}, {{{}, {0xBEEF}, 1, {{3100, 0xBEEF}}}}, "%MW3100"},
+    {"RDVAR32",
+     "two words at an odd word, low first",
+     {},
+     {},
+     {{{}, {0x12345678}, 1, {{3101, 0x5678}, {3102, 0x1234}}}},
+     "%MD3101"},
+    {"FREADVAR", "a real", {}, {}, {{{}, {Real(-2.25f)}, 1, {{3103, 0x0000}, {3104, 0xC010}}}}, "%MD3103"},
+    {"ASSIGN", "a word", {}, {}, {{{0xCAFE}, {}, 1, {}, {{3105, 0xCAFE}}}}, "%MW3105"},
+    {"ASSIGN32",
+     "two words, low first",
+     {},
+     {},
+     {{{0x89ABCDEF}, {}, 1, {}, {{3106, 0xCDEF}, {3107, 0x89AB}}}},
+     "%MD3106"},
+    {"FASSIGN", "a real", {}, {}, {{{Real(3.5f)}, {}, 1, {}, {{3108, 0x0000}, {3109, 0x4060}}}}, "%MD3108"},
+    {"VCC", "always on", {}, {}, {{{}, {1}}}},
+    {"PWR", "always on", {}, {}, {{{}, {1}}}},
+    {"GND", "takes a rung", {}, {}, {{{1}, {}}}},
+};
+
+TEST_F(WholeLibrary, ValuesAndRails) { Run(kValues); }
+
+// ---- Operators ------------------------------------------------------------------------
+
+const std::vector<Row> kArithmetic = {
+    {"ADD", "modulo 2^16", {}, {}, {{{2, 3}, {5}}, {{60000, 10000}, {4464}}}},
+    {"SUB", "modulo 2^16", {}, {}, {{{5, 3}, {2}}, {{3, 5}, {0xFFFE}}}},
+    {"MUL", "modulo 2^16", {}, {}, {{{6, 7}, {42}}, {{300, 300}, {24464}}}},
+    {"DIV", "unsigned, truncated", {}, {}, {{{7, 2}, {3}}, {{60000, 2}, {30000}}}},
+    {"MOD", "unsigned; by 0 the dividend", {}, {}, {{{7, 3}, {1}}, {{60001, 2}, {1}}, {{7, 0}, {7}}}},
+    {"ADD32", "modulo 2^32", {}, {}, {{{70000, 70000}, {140000}}, {{0xFFFFFFFF, 2}, {1}}}},
+    {"SUB32", "modulo 2^32", {}, {}, {{{140000, 70000}, {70000}}, {{0, 1}, {0xFFFFFFFF}}}},
+    {"MUL32", "modulo 2^32", {}, {}, {{{65536, 3}, {196608}}, {{65536, 65536}, {0}}}},
+    {"DIV32", "unsigned, truncated", {}, {}, {{{100000, 7}, {14285}}, {{0xFFFFFFFF, 2}, {0x7FFFFFFF}}}},
+    {"ADD_S32", "signed", {}, {}, {{{-5, 3}, {-2}}, {{-70000, -1}, {-70001}}}},
+    {"SUB_S32", "signed", {}, {}, {{{-5, 3}, {-8}}, {{3, -5}, {8}}}},
+    {"MUL_S32", "signed", {}, {}, {{{-4, 5}, {-20}}, {{-300, -300}, {90000}}}},
+    {"DIV_S32", "signed, toward zero", {}, {}, {{{-7, 2}, {-3}}, {{7, -2}, {-3}}, {{-70000, -7}, {10000}}}},
+};
+
+TEST_F(WholeLibrary, Arithmetic) { Run(kArithmetic); }
+
+const std::vector<Row> kLogicAndBits = {
+    {"AND", "", {}, {}, {{{0, 0}, {0}}, {{0, 1}, {0}}, {{1, 0}, {0}}, {{1, 1}, {1}}}},
+    {"OR", "", {}, {}, {{{0, 0}, {0}}, {{0, 1}, {1}}, {{1, 0}, {1}}, {{1, 1}, {1}}}},
+    {"XOR", "", {}, {}, {{{0, 0}, {0}}, {{0, 1}, {1}}, {{1, 0}, {1}}, {{1, 1}, {0}}}},
+    {"NOT", "", {}, {}, {{{0}, {1}}, {{1}, {0}}}},
+    {"AND16", "", {}, {}, {{{0xF0F0, 0xFF00}, {0xF000}}}},
+    {"OR16", "", {}, {}, {{{0xF0F0, 0xFF00}, {0xFFF0}}}},
+    {"XOR16", "", {}, {}, {{{0xF0F0, 0xFF00}, {0x0FF0}}}},
+    {"CPL16", "", {}, {}, {{{0x00FF}, {0xFF00}}, {{0}, {0xFFFF}}}},
+    {"AND32", "", {}, {}, {{{0xF0F0F0F0, 0xFFFF0000}, {0xF0F00000}}}},
+    {"OR32", "", {}, {}, {{{0xF0F0F0F0, 0xFFFF0000}, {0xFFFFF0F0}}}},
+    {"XOR32", "", {}, {}, {{{0xF0F0F0F0, 0xFFFF0000}, {0x0F0FF0F0}}}},
+    {"CPL32", "", {}, {}, {{{0x0000FFFF}, {0xFFFF0000}}}},
+    {"SHR", "", {}, {}, {{{0x8000, 3}, {0x1000}}, {{0x00FF, 4}, {0x000F}}}},
+    {"SHL", "within 16 bits", {}, {}, {{{0x4001, 1}, {0x8002}}, {{0x8001, 1}, {0x0002}}}},
+    {"ROL", "16 bits", {}, {}, {{{0x8001, 1}, {0x0003}}, {{0x1234, 16}, {0x1234}}, {{0x1234, 4}, {0x2341}}}},
+    {"ROR", "16 bits", {}, {}, {{{0x0001, 1}, {0x8000}}, {{0x1234, 4}, {0x4123}}}},
+    {"SHR32", "", {}, {}, {{{0x80000000, 31}, {1}}, {{0x12345678, 8}, {0x00123456}}}},
+    {"SHL32", "", {}, {}, {{{1, 31}, {0x80000000}}, {{0x12345678, 8}, {0x34567800}}}},
+    {"ROL32", "", {}, {}, {{{0x80000001, 1}, {3}}, {{0x12345678, 32}, {0x12345678}}}},
+    {"ROR32", "", {}, {}, {{{1, 1}, {0x80000000}}, {{0x12345678, 8}, {0x78123456}}}},
+    {"BIT", "bit number modulo 16", {}, {}, {{{0x0020, 5}, {1}}, {{0x0020, 4}, {0}}, {{0x0020, 21}, {1}}}},
+    {"BIT32", "", {}, {}, {{{0x80000000, 31}, {1}}, {{0x80000000, 30}, {0}}}},
+    {"HBYTE", "", {}, {}, {{{0x1234}, {0x12}}}},
+    {"LBYTE", "", {}, {}, {{{0x1234}, {0x34}}}},
+    {"MKWORD", "high byte first", {}, {}, {{{0x12, 0x34}, {0x1234}}}},
+};
+
+TEST_F(WholeLibrary, LogicShiftsAndBits) { Run(kLogicAndBits); }
+
+const std::vector<Row> kConversions = {
+    {"BOOL_TO_WORD", "", {}, {}, {{{1}, {1}}, {{0}, {0}}}},
+    {"WORD_TO_BOOL", "not zero", {}, {}, {{{0x0100}, {1}}, {{0}, {0}}}},
+    {"WORD_TO_BYTE", "the low byte", {}, {}, {{{0x1234}, {0x34}}}},
+    {"DWORD_TO_WORD", "the low word", {}, {}, {{{0x12345678}, {0x5678}}}},
+    {"WORD_TO_DWORD", "", {}, {}, {{{0xFFFF}, {0xFFFF}}}},
+    {"INT_TO_DINT", "sign extended", {}, {}, {{{0xFFFD}, {-3}}, {{7}, {7}}}},
+    {"INT_TO_REAL", "signed", {}, {}, {{{0xFFFD}, {Real(-3.0f)}}}},
+    {"WORD_TO_REAL", "unsigned", {}, {}, {{{40000}, {Real(40000.0f)}}}},
+    {"DINT_TO_REAL", "", {}, {}, {{{-70000}, {Real(-70000.0f)}}}},
+    {"REAL_TO_DINT", "", {}, {}, {{{Real(-3.0f)}, {-3}}, {{Real(70000.0f)}, {70000}}}},
+    {"DURATION32_TO_DWORD", "the tag dropped", {}, {}, {{{kTag | 5}, {5}}}},
+};
+
+TEST_F(WholeLibrary, Conversions) { Run(kConversions); }
+
+}  // namespace
