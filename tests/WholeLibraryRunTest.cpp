@@ -96,7 +96,7 @@ struct Variable {
 Variable VariableOf(uint16_t type) {
   switch (type) {
     case kIecBool: return {"INPUT", "OUTPUT", "%MX", ".0", 1, 1};
-    case kIecByte: return {"READVAR", "ASSIGN", "%MW", "", 1, 0xFF};
+    case kIecByte:
     case kIecWord:
     case kIecInt: return {"READVAR", "ASSIGN", "%MW", "", 1, 0xFFFF};
     case kIecReal: return {"FREADVAR", "FASSIGN", "%MD", "", 2, 0xFFFFFFFF};
@@ -763,6 +763,46 @@ std::vector<Row> Comparisons() {
         {"outputH", "100"}},
        {},
        {{{50}, {0}}, {{500}, {0}}}},
+      {"SCALE_W",
+       "factor 1000: an input range of 0..100",
+       {{"multFactorCode", "2"},
+        {"finalDivCode", "0"},
+        {"inputL", "0"},
+        {"inputH", "100000"},
+        {"outputL", "0"},
+        {"outputH", "50000"}},
+       {},
+       {{{40}, {20}}, {{200}, {50}}}},
+      {"SCALE_W",
+       "a final division by 10",
+       {{"multFactorCode", "0"},
+        {"finalDivCode", "1"},
+        {"inputL", "0"},
+        {"inputH", "1000"},
+        {"outputL", "0"},
+        {"outputH", "1000"}},
+       {},
+       {{{50}, {5}}, {{100}, {10}}}},
+      {"SCALE_W",
+       "an output range from 200",
+       {{"multFactorCode", "0"},
+        {"finalDivCode", "0"},
+        {"inputL", "0"},
+        {"inputH", "1000"},
+        {"outputL", "200"},
+        {"outputH", "1200"}},
+       {},
+       {{{50}, {70}}, {{-5}, {20}}}},
+      {"FSCALE_W",
+       "factor 10.0",
+       {{"multFactorCode", "1"},
+        {"finalDivCode", "0"},
+        {"inputL", "0"},
+        {"inputH", "1000"},
+        {"outputL", "0"},
+        {"outputH", "100"}},
+       {},
+       {{{500}, {500}}, {{30}, {30}}}},
       {"FSCALE_W",
        "0..1000 to 0..100, clamped",
        {{"multFactorCode", "0"},
@@ -974,6 +1014,7 @@ const std::vector<Row> kValues = {
     {"VCC", "always on", {}, {}, {{{}, {1}}}},
     {"PWR", "always on", {}, {}, {{{}, {1}}}},
     {"GND", "takes a rung", {}, {}, {{{1}, {}}}},
+    {"PAGSUMRY", "draws only", {}, {}, {{{}, {}}}},
 };
 
 TEST_F(WholeLibrary, ValuesAndRails) { Run(kValues); }
@@ -1028,20 +1069,90 @@ const std::vector<Row> kLogicAndBits = {
 
 TEST_F(WholeLibrary, LogicShiftsAndBits) { Run(kLogicAndBits); }
 
-const std::vector<Row> kConversions = {
-    {"BOOL_TO_WORD", "", {}, {}, {{{1}, {1}}, {{0}, {0}}}},
-    {"WORD_TO_BOOL", "not zero", {}, {}, {{{0x0100}, {1}}, {{0}, {0}}}},
-    {"WORD_TO_BYTE", "the low byte", {}, {}, {{{0x1234}, {0x34}}}},
-    {"DWORD_TO_WORD", "the low word", {}, {}, {{{0x12345678}, {0x5678}}}},
-    {"WORD_TO_DWORD", "", {}, {}, {{{0xFFFF}, {0xFFFF}}}},
-    {"INT_TO_DINT", "sign extended", {}, {}, {{{0xFFFD}, {-3}}, {{7}, {7}}}},
-    {"INT_TO_REAL", "signed", {}, {}, {{{0xFFFD}, {Real(-3.0f)}}}},
-    {"WORD_TO_REAL", "unsigned", {}, {}, {{{40000}, {Real(40000.0f)}}}},
-    {"DINT_TO_REAL", "", {}, {}, {{{-70000}, {Real(-70000.0f)}}}},
-    {"REAL_TO_DINT", "", {}, {}, {{{Real(-3.0f)}, {-3}}, {{Real(70000.0f)}, {70000}}}},
-    {"DURATION32_TO_DWORD", "the tag dropped", {}, {}, {{{kTag | 5}, {5}}}},
+// A conversion and its cases: the value in, the value out. A BYTE source is read as a
+// word whose high byte the cast to BYTE drops.
+struct Conversion {
+  std::string name;
+  std::vector<std::pair<int64_t, int64_t>> cases;
 };
 
-TEST_F(WholeLibrary, Conversions) { Run(kConversions); }
+const std::vector<Conversion> kConversionCases = {
+    {"BOOL_TO_BYTE", {{1, 1}, {0, 0}}},
+    {"BOOL_TO_WORD", {{1, 1}, {0, 0}}},
+    {"BOOL_TO_DWORD", {{1, 1}}},
+    {"BOOL_TO_INT", {{1, 1}}},
+    {"BOOL_TO_DINT", {{1, 1}}},
+    {"BOOL_TO_REAL", {{1, Real(1.0f)}, {0, 0}}},
+    {"BOOL_TO_DURATION32", {{1, 1}}},
+    {"BOOL_TO_TIME", {{1, 1}}},
+    {"BYTE_TO_BOOL", {{0x12AB, 1}, {0x1200, 0}}},
+    {"BYTE_TO_WORD", {{0x12AB, 0xAB}}},
+    {"BYTE_TO_DWORD", {{0x12AB, 0xAB}}},
+    {"BYTE_TO_INT", {{0x12AB, 0xAB}}},
+    {"BYTE_TO_DINT", {{0x12AB, 0xAB}}},
+    {"BYTE_TO_REAL", {{0x12AB, Real(171.0f)}}},
+    {"BYTE_TO_DURATION32", {{0x12AB, 0xAB}}},
+    {"BYTE_TO_TIME", {{0x12AB, 0xAB}}},
+    {"WORD_TO_BOOL", {{0x0100, 1}, {0, 0}}},
+    {"WORD_TO_BYTE", {{0x1234, 0x34}}},
+    {"WORD_TO_DWORD", {{0xFFFF, 0xFFFF}}},
+    {"WORD_TO_INT", {{0x1234, 0x1234}}},
+    {"WORD_TO_DINT", {{0xFFFF, 0xFFFF}}},
+    {"WORD_TO_REAL", {{40000, Real(40000.0f)}}},
+    {"WORD_TO_DURATION32", {{300, 300}}},
+    {"WORD_TO_TIME", {{300, 300}}},
+    {"DWORD_TO_BOOL", {{0x10000, 1}, {0, 0}}},
+    {"DWORD_TO_BYTE", {{0x12345678, 0x78}}},
+    {"DWORD_TO_WORD", {{0x12345678, 0x5678}}},
+    {"DWORD_TO_INT", {{0x12345678, 0x5678}}},
+    {"DWORD_TO_DINT", {{0xFFFFFFFF, -1}}},
+    {"DWORD_TO_REAL", {{70000, Real(70000.0f)}}},
+    {"DWORD_TO_DURATION32", {{70000, 70000}}},
+    {"DWORD_TO_TIME", {{70000, 70000}}},
+    {"INT_TO_BOOL", {{0xFFFD, 1}, {0, 0}}},
+    {"INT_TO_BYTE", {{0x0105, 0x05}}},
+    {"INT_TO_WORD", {{0xFFFD, 0xFFFD}}},
+    {"INT_TO_DWORD", {{7, 7}}},
+    {"INT_TO_DINT", {{0xFFFD, -3}, {7, 7}}},
+    {"INT_TO_REAL", {{0xFFFD, Real(-3.0f)}}},
+    {"INT_TO_DURATION32", {{7, 7}}},
+    {"INT_TO_TIME", {{7, 7}}},
+    {"DINT_TO_BOOL", {{-3, 1}, {0, 0}}},
+    {"DINT_TO_BYTE", {{0x105, 0x05}}},
+    {"DINT_TO_WORD", {{-3, 0xFFFD}}},
+    {"DINT_TO_DWORD", {{-3, 0xFFFFFFFD}}},
+    {"DINT_TO_INT", {{-3, 0xFFFD}, {1234, 1234}}},
+    {"DINT_TO_REAL", {{-70000, Real(-70000.0f)}}},
+    {"DINT_TO_DURATION32", {{9, 9}}},
+    {"DINT_TO_TIME", {{9, 9}}},
+    {"REAL_TO_BOOL", {{Real(0.5f), 1}, {0, 0}}},
+    {"REAL_TO_BYTE", {{Real(200.0f), 200}}},
+    {"REAL_TO_WORD", {{Real(300.0f), 300}}},
+    {"REAL_TO_DWORD", {{Real(70000.0f), 70000}}},
+    {"REAL_TO_INT", {{Real(-300.0f), 0xFED4}}},
+    {"REAL_TO_DINT", {{Real(-3.0f), -3}, {Real(70000.0f), 70000}}},
+    {"REAL_TO_DURATION32", {{Real(20.0f), 20}}},
+    {"REAL_TO_TIME", {{Real(20.0f), 20}}},
+    {"DURATION32_TO_BOOL", {{5, 1}, {0, 0}}},
+    {"DURATION32_TO_BYTE", {{kTag | 5, 5}}},
+    {"DURATION32_TO_WORD", {{kTag | 5, 5}}},
+    {"DURATION32_TO_DWORD", {{kTag | 5, 5}}},
+    {"DURATION32_TO_INT", {{kTag | 5, 5}}},
+    {"DURATION32_TO_DINT", {{kTag | 5, 5}}},
+    {"DURATION32_TO_REAL", {{kTag | 5, Real(5.0f)}}},
+    {"DURATION32_TO_TIME", {{kTag | 5, 5}}},
+};
+
+std::vector<Row> Conversions() {
+  std::vector<Row> rows;
+  for (const Conversion& conversion : kConversionCases) {
+    Row row{conversion.name, "", {}, {}, {}};
+    for (const auto& [in, out] : conversion.cases) row.steps.push_back({{in}, {out}});
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(WholeLibrary, Conversions) { Run(Conversions()); }
 
 }  // namespace
