@@ -10,6 +10,13 @@
 // words of its own from kFirstWord on (a BOOL in bit 0 of a word). Addresses a row names
 // itself (a contact's, a coil's or a variable's reference, an address parameter) lie in
 // the words from 3000 on, each row choosing words no other row of its group uses.
+//
+//   // CTU: inputs CU, R, PV set by each step, outputs Q, CV compared after it.
+//   {"CTU", "counts to PV", {}, {}, {{{1, 0, 2}, {0, 1}}, {{0, 0, 2}, {0, 1}}, {{1, 0, 2}, {1, 2}}}},
+//   // A coil on its own bit: the rung set, the word's other bits kept.
+//   {"OUTPUT", "follows the rung", {}, {}, {{{1}, {}, 1, {{3004, 0x8001}}, {{3004, 0x8011}}}}, "%MX3004.4"},
+//   // A parameter as the dialog sets it, and the firmware calls the row owns.
+//   {"DAC", "to its channel", {{"channel", "6"}}, {}, {{{777}, {}, 1, {}, {}, {{31, 6, 777}}}}, "", {{31, 6}}},
 #include <gtest/gtest.h>
 
 #include <algorithm>
