@@ -4,9 +4,10 @@
 //
 // compiles one script into "<script>.asm" beside it (with the tree dump "dmp" and
 // the traces "rep" and "cod"); 0 when the command line was accepted, also when the
-// script had errors (they are queued in msgcenter as 'E' messages), 80 when it was
-// refused. "-d1" starts the debug information afresh; without it the scripts of one
-// program accumulate. BrioBASICTest(script, map) then writes "<script>.dbg" and
+// script had errors (they are queued in msgcenter as 'E' messages, and no
+// "<script>.asm" is left, not even an older one), 80 when it was refused. "-d1"
+// starts the debug information afresh; without it the scripts of one program
+// accumulate. BrioBASICTest(script, map) then writes "<script>.dbg" and
 // "<script>.dbi" from the assembler's listing "<script>.lst" and the linker's map.
 //
 // One compilation at a time, on the caller's thread; no exception leaves an export.

@@ -220,6 +220,7 @@ enum BasicMessage : uint16_t {
   kMsgScriptUnreadable = 20043,
   kMsgAsmUnwritable = 20044,
   kMsgNotAMember = 20045,
+  kMsgOperatorMissing = 20046,
 };
 
 }  // namespace codes

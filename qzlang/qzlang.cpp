@@ -228,6 +228,7 @@ constexpr CodeText kCompilerFormats[] = {
     {codes::kMsgScriptUnreadable, "cannot read the script %s"},
     {codes::kMsgAsmUnwritable, "cannot write the assembler file %s"},
     {codes::kMsgNotAMember, "%s cannot stand in a structure: its members are written name as type"},
+    {codes::kMsgOperatorMissing, "an operator is missing between <%s> and <%s>"},
 };
 
 // Fallback texts live per thread, so that callers on different threads never

@@ -18,9 +18,18 @@ ULNG32 TableAccessGrant(ULNG32 zone) {
 
 ULNG32 TableAccessRelease(ULNG32 zone) RTL_ALIAS(TableAccessGrant);
 
+static void PrintNumberText(const char* prefix, const char* text, const char* postfix) {
+  __rtlPrintf(prefix);
+  __rtlPrintf(text);
+  __rtlPrintf(postfix);
+}
+
 void __rtlPrint_long(const char* prefix, ULNG32 value, const char* postfix) {
   char text[NUMBER_TEXT_SIZE];
-  __rtlPrintf(prefix);
-  __rtlPrintf(ltoa((long)value, text, DECIMAL));
-  __rtlPrintf(postfix);
+  PrintNumberText(prefix, ltoa((long)value, text, DECIMAL), postfix);
+}
+
+void __rtlPrint_ulong(const char* prefix, ULNG32 value, const char* postfix) {
+  char text[NUMBER_TEXT_SIZE];
+  PrintNumberText(prefix, ultoa(value, text, DECIMAL), postfix);
 }

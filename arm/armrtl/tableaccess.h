@@ -1,5 +1,5 @@
 /* Table words named by a resource operand, the access-zone routines (which
-   do nothing: the program runs alone) and the number print routine. */
+   do nothing: the program runs alone) and the number print routines. */
 #ifndef ARMRTL_TABLEACCESS_H
 #define ARMRTL_TABLEACCESS_H
 
@@ -15,7 +15,9 @@ ULNG32 SetWordUsingResourceID(PLCRESID32 resource, WORD toWrite);
 ULNG32 TableAccessGrant(ULNG32 zone);
 ULNG32 TableAccessRelease(ULNG32 zone);
 
-/* Prints prefix, the value in decimal (its 32 bits read as signed) and postfix. */
+/* Print prefix, the value in decimal (its 32 bits read as signed, or as unsigned)
+   and postfix: three firmware print calls. */
 void __rtlPrint_long(const char* prefix, ULNG32 value, const char* postfix);
+void __rtlPrint_ulong(const char* prefix, ULNG32 value, const char* postfix);
 
 #endif

@@ -11,6 +11,8 @@
    other radices write the 32 bits as an unsigned number. A radix outside 2-36
    gives the empty text. The buffer takes up to 33 characters and the end mark. */
 char* ltoa(long value, char* buffer, int radix);
+/* As ltoa, with the 32 bits read as an unsigned number in every radix. */
+char* ultoa(unsigned long value, char* buffer, int radix);
 
 /* Conversions from a float (passed as its IEEE-754 bits, as the soft-float
    calling convention does) to integers: truncate toward zero, saturate at the

@@ -2,17 +2,13 @@
 
 enum { MAX_DIGITS = 32 };
 
-char* ltoa(long value, char* buffer, int radix) {
+char* ultoa(unsigned long value, char* buffer, int radix) {
   char* out = buffer;
   if (radix < 2 || radix > 36) {
     *out = '\0';
     return buffer;
   }
   uint32_t magnitude = (uint32_t)value;
-  if (radix == 10 && value < 0) {
-    *out++ = '-';
-    magnitude = 0u - magnitude;
-  }
   char digits[MAX_DIGITS];
   int count = 0;
   do {
@@ -22,5 +18,12 @@ char* ltoa(long value, char* buffer, int radix) {
   } while (magnitude != 0);
   while (count > 0) *out++ = digits[--count];
   *out = '\0';
+  return buffer;
+}
+
+char* ltoa(long value, char* buffer, int radix) {
+  if (radix != 10 || value >= 0) return ultoa((uint32_t)value, buffer, radix);
+  buffer[0] = '-';
+  ultoa(0u - (uint32_t)value, buffer + 1, radix);
   return buffer;
 }

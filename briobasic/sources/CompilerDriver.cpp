@@ -23,9 +23,11 @@ bool ScriptReadable(const std::string& path) {
          file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting);
 }
 
-void WriteProgram(const std::string& path) {
+bool WriteProgram(const std::string& path) {
   CodeLog().WriteHeld(CompiledProgram().walkLog);
-  if (!WriteAsmFile(path)) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
+  if (WriteAsmFile(path)) return true;
+  ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
+  return false;
 }
 
 }  // namespace
@@ -39,9 +41,10 @@ uint16_t CompileFromCommandLine(const char* commandLine) {
   }
   const CommandLine& line = GetCommandLine();
   if ((GetBasicTables().traceFlags & 1) != 0 && ScriptReadable(line.scriptPath)) OpenLogFiles(line.scriptPath);
-  if (CompileScript() == 0) {
-    WriteProgram(line.outputPath);
-  } else if (platform::PathExists(line.outputPath)) {
+  // Only a script that compiled without a single message gets its assembler file;
+  // any other leaves none, not even an older one, so nothing stale is linked.
+  const bool compiled = CompileScript() == 0 && PushedMessageCount() == 0;
+  if (!(compiled && WriteProgram(line.outputPath)) && platform::PathExists(line.outputPath)) {
     platform::RemoveFile(line.outputPath);
   }
   AsmOutput().Reset();

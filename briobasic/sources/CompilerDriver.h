@@ -11,7 +11,8 @@
 namespace brio {
 
 // 0 when the command line was accepted (whatever the script held), 80 when refused.
-// A script that does not parse leaves no assembler file, not even an older one.
+// A script with an error (any message) leaves no assembler file, not even an older
+// one.
 uint16_t CompileFromCommandLine(const char* commandLine);
 
 // Reads "<path>.lst" and the map, writes "<path>.dbg" and "<path>.dbi"; failures go

@@ -235,6 +235,7 @@ const NamedText kNamedFormats[] = {
     {codes::kMsgScriptUnreadable, "cannot read the script %s"},
     {codes::kMsgAsmUnwritable, "cannot write the assembler file %s"},
     {codes::kMsgNotAMember, "%s cannot stand in a structure: its members are written name as type"},
+    {codes::kMsgOperatorMissing, "an operator is missing between <%s> and <%s>"},
 };
 
 unsigned short Code(int code) { return static_cast<unsigned short>(code); }

@@ -57,6 +57,16 @@ bool IsUnaryOperator(uint8_t code) {
   return code == kOpNot || code == kOpNegate || code == kOpPlus || code == kOpComplement;
 }
 
+uint8_t UnarySignOperator(char c) {
+  switch (c) {
+    case '!': return kOpNot;
+    case '+': return kOpPlus;
+    case '-': return kOpNegate;
+    case '~': return kOpComplement;
+    default: return 0;
+  }
+}
+
 bool ExpToCode::ConstantValue(TypedValue& value) const {
   std::vector<TypedValue> stack;
   for (const PostfixItem& item : postfix_) {
@@ -99,6 +109,16 @@ bool ExpToCode::Fail(BasicMessage code, std::string_view argument) {
   if (!failed_) ReportScriptError(code, std::string(argument));
   failed_ = true;
   return false;
+}
+
+ExpToCode::Operand ExpToCode::FailMissingOperator() {
+  std::string next(1, SourceCurrent());
+  if (IsLetter(next[0])) {
+    for (char c = SourceAdvance(); IsLetter(c) || IsDigit(c); c = SourceAdvance()) next += c;
+  }
+  if (!failed_) ReportScriptError(kMsgOperatorMissing, infix_, next);
+  failed_ = true;
+  return Operand::kFailed;
 }
 
 bool ExpToCode::AppendInfix(std::string_view text) {
@@ -170,6 +190,10 @@ bool ExpToCode::ConvertToPostfix() {
     while (IsSpaceOrTab(SourceCurrent())) SourceAdvance();
     const char c = SourceCurrent();
     if (c == '(') {
+      if (operatorExpected) {
+        FailMissingOperator();
+        break;
+      }
       if (!AppendInfix("(") || !PushStack(kItemOpenParen)) break;
       SourceAdvance();
       ++depth_;
@@ -213,15 +237,8 @@ bool ExpToCode::ConvertToPostfix() {
 }
 
 ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
-  pending = 0;
   char c = SourceCurrent();
-  switch (c) {
-    case '!': pending = kOpNot; break;
-    case '+': pending = kOpPlus; break;
-    case '-': pending = kOpNegate; break;
-    case '~': pending = kOpComplement; break;
-    default: break;
-  }
+  pending = UnarySignOperator(c);
   if (pending) {
     if (!AppendInfix(std::string(1, c))) return Operand::kFailed;
     c = SourceAdvance();
@@ -239,6 +256,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
       return Operand::kFailed;
     }
     if (!AppendInfix(text)) return Operand::kFailed;
+    if (IsLetter(SourceCurrent())) return FailMissingOperator();
     return operandDone(PostfixItem{kItemLiteral, value.type, text, {}});
   }
   if (!IsLetter(c)) return pending ? Operand::kUnaryPending : Operand::kFailed;

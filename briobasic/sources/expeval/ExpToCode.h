@@ -5,7 +5,9 @@
 // whose call the installed call reader takes in), and parenthesised expressions;
 // operators + - * / ^ = < <= > and the unary ! - + ~. Every waiting operator of
 // higher or equal precedence leaves the stack before a new one. The expression ends
-// at the first character that cannot continue it, which stays current.
+// at the first character that cannot continue it, which stays current; a name written
+// right after a number, or "(" where an operator is due, is a second operand without
+// an operator and fails it.
 //
 // Bounds: 1023 characters of infix text, 255 items in the postfix list and on the
 // operator stack, 31 letters in a name; exceeding one fails the conversion with a
@@ -133,6 +135,9 @@ class ExpToCode {
   // The end of the conversion: an operand due (or none read at all) fails it.
   bool End(bool operandDue);
   bool Fail(BasicMessage code, std::string_view argument = {});
+  // A second operand starts right after one (a name after a number, or "("): the
+  // report names what follows; always kFailed.
+  Operand FailMissingOperator();
 
   // The RPN stack; index 0 is the top.
   RpnEntry& Entry(std::size_t index) { return rpn_[rpn_.size() - 1 - index]; }
@@ -169,5 +174,8 @@ const char* OperatorName(uint8_t code);
 // 0 (and an internal error) for a code that is no operator.
 uint8_t OperatorPrecedence(uint8_t code);
 bool IsUnaryOperator(uint8_t code);
+// The unary operator of a sign written before an operand (! + - ~); 0 for any other
+// character.
+uint8_t UnarySignOperator(char c);
 
 }  // namespace brio

@@ -10,7 +10,7 @@ namespace brio {
 
 bool CanStartExpression() {
   const char c = SourceCurrent();
-  return IsDigit(c) || c == '(' || c == '+' || c == '-' || c == '&';
+  return IsDigit(c) || c == '&' || c == '(' || UnarySignOperator(c) != 0;
 }
 
 bool BeginExpression(ExpToCode& expression, CodeBuffer& buffer, int32_t stackBias) {

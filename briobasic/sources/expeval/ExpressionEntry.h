@@ -12,7 +12,8 @@
 
 namespace brio {
 
-// A decimal digit, "&" (a hexadecimal number), "(", "+" or "-" is current.
+// What an operand starts with is current: a decimal digit, "&" (a hexadecimal
+// number), "(" or a unary sign (! + - ~).
 bool CanStartExpression();
 // Compiles one expression from the current source into `buffer` with the registers
 // the evaluator holds; `stackBias`: bytes pushed below the frame before it runs.

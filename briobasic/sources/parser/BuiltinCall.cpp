@@ -66,7 +66,8 @@ bool Level_Print(CodeTreeNode& parent) {
   CodeBuffer data;
   LoadTextAddress(code, "r0", name + " = ", data);
   LoadTextAddress(code, "r2", "\\n", data);
-  AddCallLine(code, "__rtlPrint_long");
+  // An unsigned value prints unsigned, whatever its top bit.
+  AddCallLine(code, IsSignedType(variable->typeId) ? "__rtlPrint_long" : "__rtlPrint_ulong");
   code.AppendBuffer(data);
   return parent.AddChild(std::move(node));
 }

@@ -6,7 +6,7 @@
 // (PinConfig, ResID, Sleep) is refused, naming it.
 //
 // "print x" prints the variable's name and value ("x = 5" and a line end) through
-// the runtime's text output.
+// the runtime's text output, an unsigned type's value unsigned.
 #pragma once
 
 #include "briobasic/sources/CodeTreeNode.h"

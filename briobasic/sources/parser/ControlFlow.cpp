@@ -332,6 +332,8 @@ bool Level_Return(CodeTreeNode& parent) {
   if (StartsCondition()) {
     ExpToCode expression;
     if (!CompileExpressionStatement(expression, parent)) return false;
+    // The caller, whoever it is, gets a value of the declared type.
+    EmitNarrowToType(*bundle.BundleBuffer(), kR0, context.returnType);
   }
   AddBranchLine(*bundle.BundleBuffer(), context.leaveLabel);
   return parent.AddChild(std::move(bundle));

@@ -143,7 +143,7 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
   DebugInfo().AddFunction(routine.name, static_cast<uint32_t>(routine.number));
   ReportLog().LogPrint("\nDefining procedure <%s>\n", routine.name);
   ProcedureContext& context = CurrentProcedure();
-  context = ProcedureContext{routine.number, routine.name, NewNumberedLabel(epilogue), true};
+  context = ProcedureContext{routine.number, routine.name, NewNumberedLabel(epilogue), true, routine.returnType};
   CodeTreeNode statements(bodyKind, "statements");
   statements.MergeBusyAndUsed(placement);
   AddCommentNode(statements, "Used registers when entering statement level [%s]\n", statements.UsedRegisterNames());

@@ -20,6 +20,7 @@ struct ProcedureContext {
   std::string name;
   int32_t leaveLabel = 0;
   bool active = false;
+  uint16_t returnType = kTypeInteger;  // what `return` hands back
 };
 
 ProcedureContext& CurrentProcedure();

@@ -145,14 +145,17 @@ void EmitFrameStore(CodeBuffer& buffer, uint8_t reg, uint16_t type, int32_t offs
   AppendInstruction(buffer, "%s %s,[sp,#%d]", SizedAccess(type, true), Name(reg), offset);
 }
 
+void EmitNarrowToType(CodeBuffer& buffer, uint8_t reg, uint16_t type) {
+  const uint8_t metric = TypeMetric(type);
+  if (metric != 8 && metric != 16) return;
+  AppendInstruction(buffer, "%s %s,%s", metric == 8 ? "uxtb" : "uxth", Name(reg), Name(reg));
+}
+
 void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable, int32_t spBias) {
   AppendComment(buffer, 1, "[let/assign]\n");
   if (variable.reg != 0) {
     AddMvrLine(buffer, variable.reg, RegisterTableWidth(variable.reg) == 64 ? kR0R1 : kR0);
-    const uint8_t metric = TypeMetric(variable.typeId);
-    if (metric == 8 || metric == 16) {
-      AppendInstruction(buffer, "%s %s,%s", metric == 8 ? "uxtb" : "uxth", Name(variable.reg), Name(variable.reg));
-    }
+    EmitNarrowToType(buffer, variable.reg, variable.typeId);
     return;
   }
   AppendComment(buffer, 1, "Store variable %s displacement %d\n", variable.name, variable.frameOffset);

@@ -33,6 +33,9 @@ int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint
 // size from [sp, #offset + spBias] (spBias: what was pushed since the frame was set
 // up). 1, or 0 for an unknown name (an internal error).
 int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name, int32_t spBias = 0);
+// `reg` cut to the width of a narrow type (8 or 16 bits, all of them unsigned); the
+// other types keep the 32 bits.
+void EmitNarrowToType(CodeBuffer& buffer, uint8_t reg, uint16_t type);
 // r0 into the variable's register (narrowed to 8 or 16 bits for the narrow types) or
 // frame slot; `spBias` as for loads.
 void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable, int32_t spBias = 0);
