@@ -1,8 +1,9 @@
 // The library's exports: the files of a compilation, refused command lines, the
 // assembler file of a failed parse, the debug information over several calls and the
-// messages of faulty scripts.
+// messages of faulty scripts, which leave no assembler file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,27 @@ TEST_F(DriverTest, FailedParseLeavesNoAssemblerFile) {
   for (const char* name : {"bad.dmp", "bad.rep", "bad.cod"}) EXPECT_TRUE(Exists(name)) << name;
 }
 
+// A script whose errors the parser reads past is refused as well: the assembler file
+// of an earlier good compilation goes, and none comes in its place.
+TEST_F(DriverTest, AScriptWithAnyErrorLeavesNoAssemblerFile) {
+  const char* bodies[] = {
+      "while (n < 3)\n    n = n + 1\n  wend",   "n = k", "n = 2k", "n = Twice(1, 2)",
+      "if (n > 1) then\n    n = 1 +\n  end if",
+  };
+  for (const char* body : bodies) {
+    const std::string path = Script("refused.bas", kGood);
+    ASSERT_EQ(BrioBASICEntryPoint(path.c_str()), 0);
+    ASSERT_TRUE(Messages().empty());
+    ASSERT_TRUE(Exists("refused.asm"));
+    Script("refused.bas",
+           std::string(kGood, std::strstr(kGood, "end entrypoint")) + "  " + body + "\nend entrypoint\n");
+    EXPECT_EQ(BrioBASICEntryPoint(path.c_str()), 0) << body;
+    EXPECT_FALSE(Messages().empty()) << body;
+    EXPECT_FALSE(Exists("refused.asm")) << body;
+    for (const char* name : {"refused.dmp", "refused.rep", "refused.cod"}) EXPECT_TRUE(Exists(name)) << name;
+  }
+}
+
 // A script that is not there is reported and leaves no file behind.
 TEST_F(DriverTest, UnreadableScriptAndUnwritableOutputAreReported) {
   EXPECT_EQ(BrioBASICEntryPoint((folder.path() + "missing.bas").c_str()), 0);
@@ -142,6 +164,7 @@ TEST_F(DriverTest, FaultyScriptsAndTheirMessages) {
     const std::vector<std::string> texts = Messages();
     ASSERT_FALSE(texts.empty()) << c.body;
     EXPECT_NE(texts[0].find(c.message), std::string::npos) << c.body << "\n" << texts[0];
+    EXPECT_FALSE(Exists("faulty.asm")) << c.body;
   }
   const struct {
     const char* script;

@@ -45,7 +45,8 @@ TEST_F(ExpressionEntryTest, CanStartExpression) {
   const struct {
     const char* text;
     bool starts;
-  } cases[] = {{"x + 1", false}, {"-x", true}, {"(x)", true}, {"3", true}, {"+1", true}, {"*2", false}};
+  } cases[] = {{"x + 1", false}, {"-x", true}, {"(x)", true}, {"3", true},   {"+1", true},
+               {"*2", false},    {"!x", true}, {"~x", true},  {"&FF", true}, {"=1", false}};
   for (const auto& c : cases) {
     Source(c.text);
     EXPECT_EQ(CanStartExpression(), c.starts) << c.text;

@@ -52,6 +52,16 @@ TEST_F(ScriptErrorTest, EachErrorIsOneMessageOnItsLine) {
         "ERROR: (BBA20013) faults.bas line 4: an expression expected, found the end of the line"}},
       {head + "  x = 3 4\nend entrypoint\n", {"ERROR: (BBA20015) faults.bas line 3: <4> after the expression <3>"}},
       {head + "  x 5\nend entrypoint\n", {"ERROR: (BBA20012) faults.bas line 3: \"=\" expected, found <5>"}},
+      // A name right after a number is a second operand with no operator between.
+      {head + "  x = 2n\nend entrypoint\n",
+       {"ERROR: (BBA20046) faults.bas line 3: an operator is missing between <2> and <n>"}},
+      {"sub Dbl(v as Integer) as Integer\n  return v * 2\nend sub\n" + head + "  x = 1 + 2Dbl(3)\nend entrypoint\n",
+       {"ERROR: (BBA20046) faults.bas line 6: an operator is missing between <1+2> and <Dbl>"}},
+      {head + "  x = &FFn\n  x = 2(3)\nend entrypoint\n",
+       {"ERROR: (BBA20046) faults.bas line 3: an operator is missing between <&FF> and <n>",
+        "ERROR: (BBA20046) faults.bas line 4: an operator is missing between <2> and <(>"}},
+      {head + "  x = 2 n\nend entrypoint\n",
+       {"ERROR: (BBA20012) faults.bas line 3: \"=\" expected, found the end of the line"}},
       {head + "  if (x > 1) then\n    x = 2\nend entrypoint\n",
        {"ERROR: (BBA20008) faults.bas line 5: \"end entrypoint\" before the \"end if\" of the IF of line 3"}},
       {head + "  if (x > 1) then\n    x = 2\n",
@@ -105,6 +115,9 @@ TEST_F(ScriptErrorTest, EachErrorIsOneMessageOnItsLine) {
         "ERROR: (BBA20006) faults.bas line 2: <f> outside any entrypoint, sub or structure",
         "ERROR: (BBA20006) faults.bas line 3: <end> outside any entrypoint, sub or structure"}},
       {head + "  x = 3 ' a comment ends the expression\nend entrypoint\n' the end\n", {}},
+      // "~" starts an operand as "!" does; its operator is refused.
+      {"sub f(a as Integer) as Integer\n  return ~a\nend sub\n",
+       {"ERROR: (BBA20021) faults.bas line 2: the operator ~ is not supported"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Compile(c.script), c.messages) << c.script;

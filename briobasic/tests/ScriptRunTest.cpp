@@ -99,24 +99,76 @@ sub Steps(top as ULong) as Integer
   return k
 end sub
 
+sub W(x as Word) as Word
+  return x * 3 + 7
+end sub
+
+sub WordToInteger(x as Word) as Integer
+  dim r as Integer
+  r = W(x)
+  return r
+end sub
+
+sub WordOver(x as Word) as Integer
+  if (W(x) > 60000) then
+    return 1
+  end if
+  return 0
+end sub
+
+sub WordArgument(x as Word) as Integer
+  return Weighted(W(x), 0, 0, 0, 0, 0)
+end sub
+
+sub WordOf(x as Integer) as Word
+  return x
+end sub
+
+sub B(x as Integer) as Byte
+  return x
+end sub
+
+sub NotOf(a as Integer) as Integer
+  return !a
+end sub
+
+sub NotIf(a as Integer) as Integer
+  if !(a + 1) then
+    return 1
+  end if
+  return 0
+end sub
+
+sub NotBounds(a as Integer) as Integer
+  dim i as Integer, k as Integer
+  k = 0
+  for i = !a to !(a - 3)
+    k = k + 1
+  next i
+  return k + 10 * Max(!a, -100)
+end sub
+
 structure Point
   x as Integer, y as Integer
 endstructure
 
 entrypoint
-  dim k as Integer, i as Integer
+  dim k as Integer, i as Integer, u as ULong
   k = 0
   for i = 1 to 4
     k = k + Max(i, 3)
   next i
   print k
+  u = &FFFFFFFF
+  print u
   PinSet(&153, 1)
   PinSet(&150, 0)
 end entrypoint
 )";
 
-constexpr const char* kRoutines[] = {"Max",       "Weighted", "Six",   "Triangle", "Sign",
-                                     "FirstOver", "Above",    "Clamp", "Steps",    "runtest"};
+constexpr const char* kRoutines[] = {
+    "Max",           "Weighted", "Six",          "Triangle", "Sign", "FirstOver", "Above", "Clamp",     "Steps",  "W",
+    "WordToInteger", "WordOver", "WordArgument", "WordOf",   "B",    "NotOf",     "NotIf", "NotBounds", "runtest"};
 
 class ScriptRunTest : public ::testing::Test {
  protected:
@@ -184,6 +236,28 @@ TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
       {"Clamp", {5}, 0},
       {"Steps", {2}, 6},            // the loop variable's signed test, whatever the limit's type
       {"Steps", {0xFFFFFFFFu}, 3},  // -3 to -1
+      // A procedure's result is a value of its declared type (Word 16 bits, Byte 8
+      // bits, both unsigned), whoever takes it: the caller of the routine, as a
+      // sheet's SCRIPT block is, an assignment, a comparison, an argument.
+      {"W", {30000}, (30000 * 3 + 7) & 0xFFFF},
+      {"W", {21843}, 0},  // 65536
+      {"W", {100}, 307},
+      {"WordToInteger", {30000}, 24471},
+      {"WordOver", {30000}, 0},
+      {"WordOver", {19998}, 1},  // 60001
+      {"WordArgument", {30000}, 24471},
+      {"WordOf", {U(-1)}, 65535},
+      {"WordOf", {70000}, 4464},
+      {"B", {300}, 44},
+      {"B", {255}, 255},
+      {"B", {U(-1)}, 255},
+      // An operand may start with "!" wherever an expression starts: after RETURN,
+      // after IF, as a FOR bound and as an argument.
+      {"NotOf", {5}, U(-6)},
+      {"NotOf", {U(-1)}, 0},
+      {"NotIf", {4}, 1},                   // !5 is -6: true
+      {"NotIf", {U(-2)}, 0},               // !-1 is 0: false
+      {"NotBounds", {5}, U(4 + 10 * -6)},  // -6 to -3
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Call(c.routine, c.args), c.expected) << c.routine;
@@ -194,7 +268,8 @@ TEST_F(ScriptRunTest, EntryPointPrintsAndSetsPins) {
   plcsim::Firmware& bios = run.Sim().Bios();
   bios.SetWord(0x15, 0x0001);
   Call("runtest", {});
-  EXPECT_EQ(bios.PrintedText(), "k = 13\n");
+  // An unsigned value prints unsigned, an Integer signed.
+  EXPECT_EQ(bios.PrintedText(), "k = 13\nu = 4294967295\n");
   EXPECT_EQ(bios.Word(0x15), 0x0008);
 }
 
@@ -217,7 +292,7 @@ TEST_F(ScriptRunTest, DebugInformationOfTheLinkedProgram) {
   }
   // Each breakpoint's address is the address of its label: the listing's symbol
   // table gives the label's offset in the script's code.
-  ASSERT_EQ(info.Lines().size(), 20u) << "four markers per loop, five loops";
+  ASSERT_EQ(info.Lines().size(), 24u) << "four markers per loop, six loops";
   for (const DebugLine& line : info.Lines()) {
     ASSERT_NE(line.address, 0u) << line.line << "\n" << qztest::ReadWholeFile(folder.path() + "runtest.dbg");
     const DebugFunction* owner = nullptr;

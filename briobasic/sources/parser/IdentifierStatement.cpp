@@ -44,7 +44,8 @@ bool Assign(const VarRecord& target, CodeTreeNode& parent) {
   BasicToken token;
   std::string word;
   if (ReadStatementToken(token, word) != TK_ASSIGN) {
-    ReportScriptError(kMsgExpected, ExpectedText(TK_ASSIGN),
+    // On the statement's line, also when what was found is its line end.
+    ReportScriptErrorAt(TokenLine(), kMsgExpected, ExpectedText(TK_ASSIGN),
                       token.kind == TK_NONE ? FoundText(SourceCurrent()) : FoundText(token));
     return false;
   }
