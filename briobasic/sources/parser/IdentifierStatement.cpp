@@ -46,7 +46,7 @@ bool Assign(const VarRecord& target, CodeTreeNode& parent) {
   if (ReadStatementToken(token, word) != TK_ASSIGN) {
     // On the statement's line, also when what was found is its line end.
     ReportScriptErrorAt(TokenLine(), kMsgExpected, ExpectedText(TK_ASSIGN),
-                      token.kind == TK_NONE ? FoundText(SourceCurrent()) : FoundText(token));
+                        token.kind == TK_NONE ? FoundText(SourceCurrent()) : FoundText(token));
     return false;
   }
   SourceAdvance();
