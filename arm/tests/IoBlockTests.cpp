@@ -308,13 +308,26 @@ TEST_F(IoTest, NumberPrintMakesThreePrintCalls) {
   const char postfix[] = ";\n";
   core.Write(kLocal, prefix, sizeof prefix);
   core.Write(kLocal + 0x40, postfix, sizeof postfix);
-  for (auto [value, text] :
-       {std::pair<uint32_t, const char*>{0, "count=0;\n"}, {123456, "count=123456;\n"}, {0xFFFFFFFF, "count=-1;\n"}}) {
+  const struct {
+    const char* routine;
+    uint32_t value;
+    const char* text;
+  } cases[] = {
+      {"__rtlPrint_long", 0, "count=0;\n"},
+      {"__rtlPrint_long", 123456, "count=123456;\n"},
+      {"__rtlPrint_long", 0xFFFFFFFF, "count=-1;\n"},
+      {"__rtlPrint_long", 0x80000000, "count=-2147483648;\n"},
+      {"__rtlPrint_ulong", 0, "count=0;\n"},
+      {"__rtlPrint_ulong", 123456, "count=123456;\n"},
+      {"__rtlPrint_ulong", 0xFFFFFFFF, "count=4294967295;\n"},
+      {"__rtlPrint_ulong", 0x80000000, "count=2147483648;\n"},
+  };
+  for (const auto& c : cases) {
     const size_t before = bios.PrintedText().size();
     bios.ClearCalls();
-    Call("__rtlPrint_long", {kLocal, value, kLocal + 0x40});
-    EXPECT_EQ(CallsOf(kPrint).size(), 3u);
-    EXPECT_EQ(bios.PrintedText().substr(before), text);
+    Call(c.routine, {kLocal, c.value, kLocal + 0x40});
+    EXPECT_EQ(CallsOf(kPrint).size(), 3u) << c.routine;
+    EXPECT_EQ(bios.PrintedText().substr(before), c.text) << c.routine;
   }
 }
 
