@@ -2,7 +2,9 @@
 // a failed write leaves no partial file. Lines end with a line feed; numbers are
 // written in the C locale. The compiler's reader takes no escaping, so texts that
 // hold a quote or a line break, names over 32 characters and lines over 255
-// characters are refused with an error naming the component and the item.
+// characters are refused with an error naming the component and the item. An address
+// parameter carries the bit address (word × 16 + bit) of the address it names; one
+// that names none is refused with an error naming the component and its text.
 #include <algorithm>
 #include <cstring>
 #include <ctime>
