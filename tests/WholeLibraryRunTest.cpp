@@ -490,6 +490,100 @@ const std::vector<Row> kContactsAndCoils = {
 
 TEST_F(WholeLibrary, ContactsAndCoils) { Run(kContactsAndCoils); }
 
+// ---- Blocks that take an address -------------------------------------------------------
+// Each block acts on the address its dialog gives it. Words 0 and 1 stand for every
+// address the user did not name: every row sets them alike before each step (bit 0 of
+// word 0 rising at the second step and falling at the third) and finds them as set after
+// it. A contact's or coil's edge block has its rung on IN and its last rung value (or the
+// rung and the edge) on B; a write block's OUT reads its own address back.
+
+// Words 0 and 1 as every row sets and finds them at step `step` (from 0), with the
+// row's own `words`.
+qztest::WordValues Unnamed(std::size_t step, qztest::WordValues words = {}) {
+  static constexpr uint16_t kWordZero[] = {0xFF00, 0xFF01, 0xFF00};
+  words.insert(words.begin(), {{0, kWordZero[std::min<std::size_t>(step, 2)]}, {1, 0x5A5A}});
+  return words;
+}
+
+const std::vector<Row> kAddressBlocks = {
+    {"INP_P",
+     "a rising edge of its own bit, with the rung",
+     {{"resid32", "%IX3100.6"}},
+     {},
+     {{{1}, {0}, 1, Unnamed(0, {{3100, 0x0000}}), Unnamed(0)},
+      {{1}, {0}, 1, Unnamed(1), Unnamed(1)},
+      {{1}, {1}, 1, Unnamed(2, {{3100, 0x0040}}), Unnamed(2)},
+      {{1}, {0}, 1, Unnamed(3), Unnamed(3)},
+      {{0}, {0}, 1, Unnamed(4, {{3100, 0xFFBF}}), Unnamed(4)},
+      {{0}, {0}, 1, Unnamed(5, {{3100, 0xFFFF}}), Unnamed(5)},
+      {{1}, {0}, 1, Unnamed(6), Unnamed(6)}}},
+    {"INP_N",
+     "a falling edge of its own bit, with the rung",
+     {{"resid32", "%IX3101.13"}},
+     {},
+     {{{1}, {0}, 1, Unnamed(0, {{3101, 0x2000}}), Unnamed(0)},
+      {{1}, {0}, 1, Unnamed(1), Unnamed(1)},
+      {{1}, {0}, 1, Unnamed(2), Unnamed(2)},
+      {{1}, {1}, 1, Unnamed(3, {{3101, 0xDFFF}}), Unnamed(3)},
+      {{1}, {0}, 1, Unnamed(4), Unnamed(4)},
+      {{0}, {0}, 1, Unnamed(5, {{3101, 0x2000}}), Unnamed(5)},
+      {{0}, {0}, 1, Unnamed(6, {{3101, 0x0000}}), Unnamed(6)}}},
+    {"OUT_P",
+     "the rung sets its own bit when clear",
+     {{"resid32", "%QX3102.4"}},
+     {},
+     {{{0}, {0}, 1, Unnamed(0, {{3102, 0x0001}}), Unnamed(0, {{3102, 0x0001}})},
+      {{1}, {1}, 1, Unnamed(1), Unnamed(1, {{3102, 0x0011}})},
+      {{1}, {1}, 1, Unnamed(2, {{3102, 0x0001}}), Unnamed(2, {{3102, 0x0011}})},
+      {{0}, {0}, 1, Unnamed(3), Unnamed(3, {{3102, 0x0011}})}}},
+    {"OUT_N",
+     "the rung off clears its own bit when set",
+     {{"resid32", "%MX3103.9"}},
+     {},
+     {{{1}, {1}, 1, Unnamed(0, {{3103, 0xFFFF}}), Unnamed(0, {{3103, 0xFFFF}})},
+      {{0}, {0}, 1, Unnamed(1), Unnamed(1, {{3103, 0xFDFF}})},
+      {{0}, {0}, 1, Unnamed(2, {{3103, 0xFFFF}}), Unnamed(2, {{3103, 0xFDFF}})},
+      {{1}, {1}, 1, Unnamed(3, {{3103, 0x0200}}), Unnamed(3, {{3103, 0x0200}})}}},
+    {"WRE16",
+     "IN to its own word while E",
+     {{"resid32", "%MW3104"}},
+     {},
+     {{{0x4242, 0}, {0x1111, 0}, 1, Unnamed(0, {{3104, 0x1111}}), Unnamed(0, {{3104, 0x1111}})},
+      {{0x4242, 1}, {0x4242, 1}, 1, Unnamed(1), Unnamed(1, {{3104, 0x4242}})},
+      {{0x1234, 0}, {0x4242, 0}, 1, Unnamed(2), Unnamed(2, {{3104, 0x4242}})}}},
+    {"MEMWR16",
+     "IN to its own word while E",
+     {{"resid32", "%MW3105"}},
+     {},
+     {{{0x0BAD, 0}, {0x2222, 0}, 1, Unnamed(0, {{3105, 0x2222}}), Unnamed(0, {{3105, 0x2222}})},
+      {{0x0BAD, 1}, {0x0BAD, 1}, 1, Unnamed(1), Unnamed(1, {{3105, 0x0BAD}})},
+      {{0x5678, 0}, {0x0BAD, 0}, 1, Unnamed(2), Unnamed(2, {{3105, 0x0BAD}})}}},
+    {"WRE32",
+     "IN to its own two words while E",
+     {{"resid32", "%MD3106"}},
+     {},
+     {{{0x12345678, 0},
+       {0xBBBBAAAA, 0},
+       1,
+       Unnamed(0, {{3106, 0xAAAA}, {3107, 0xBBBB}}),
+       Unnamed(0, {{3106, 0xAAAA}, {3107, 0xBBBB}})},
+      {{0x12345678, 1}, {0x12345678, 1}, 1, Unnamed(1), Unnamed(1, {{3106, 0x5678}, {3107, 0x1234}})},
+      {{0x0000FFFF, 0}, {0x12345678, 0}, 1, Unnamed(2), Unnamed(2, {{3106, 0x5678}, {3107, 0x1234}})}}},
+    {"MEMWR32",
+     "IN to its own two words while E",
+     {{"resid32", "%MD3109"}},
+     {},
+     {{{0xCAFEF00D, 0},
+       {0xDDDDCCCC, 0},
+       1,
+       Unnamed(0, {{3109, 0xCCCC}, {3110, 0xDDDD}}),
+       Unnamed(0, {{3109, 0xCCCC}, {3110, 0xDDDD}})},
+      {{0xCAFEF00D, 1}, {0xCAFEF00D, 1}, 1, Unnamed(1), Unnamed(1, {{3109, 0xF00D}, {3110, 0xCAFE}})},
+      {{0x00010002, 0}, {0xCAFEF00D, 0}, 1, Unnamed(2), Unnamed(2, {{3109, 0xF00D}, {3110, 0xCAFE}})}}},
+};
+
+TEST_F(WholeLibrary, AddressBlocks) { Run(kAddressBlocks); }
+
 // ---- Timers ---------------------------------------------------------------------------
 // One tick a cycle from the second cycle on (the first cycle sees the tick counter where
 // the start left it). T#150MS is three ticks of 50 ms; a preset's tag bits are ignored.

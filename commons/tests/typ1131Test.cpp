@@ -120,6 +120,9 @@ TEST(Typ1131Addresses, ParsesValidForms) {
     EXPECT_EQ(a.bitInByte, c.bitInByte) << c.text;
     EXPECT_EQ(a.areaCode, c.areaCode) << c.text;
     EXPECT_EQ(Typ1131::DirectAddressToBitNumber(c.text), c.bitNumber) << c.text;
+    int32_t bitNumber = -1;
+    EXPECT_TRUE(Typ1131::ParseBitNumber(c.text, bitNumber)) << c.text;
+    EXPECT_EQ(bitNumber, c.bitNumber) << c.text;
   }
   EXPECT_TRUE(faults.codes.empty());
 }
@@ -142,10 +145,16 @@ TEST(Typ1131Addresses, RefusesInvalidForms) {
     EXPECT_EQ(Typ1131Parser().ParseDirectAddress(c.text, &a, 8), 0) << c.text;
     EXPECT_EQ(faults.codes.empty(), !c.fault) << c.text;
     EXPECT_EQ(Typ1131::DirectAddressToBitNumber(c.text), 0) << c.text;
+    int32_t bitNumber = -1;
+    EXPECT_FALSE(Typ1131::ParseBitNumber(c.text, bitNumber)) << c.text;
+    EXPECT_EQ(bitNumber, 0) << c.text;
   }
   DirectAddress a;
   EXPECT_EQ(Typ1131Parser().ParseDirectAddress(nullptr, &a, 8), 0);
   EXPECT_EQ(Typ1131::DirectAddressToBitNumber(nullptr), 0);
+  int32_t bitNumber = -1;
+  EXPECT_FALSE(Typ1131::ParseBitNumber(nullptr, bitNumber));
+  EXPECT_EQ(bitNumber, 0);
 }
 
 std::string Formatted(const char* text, bool byLevels) {

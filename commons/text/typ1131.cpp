@@ -134,10 +134,16 @@ int Typ1131::IsIoArea(char letter) { return std::strchr("IOQqs", letter) && lett
 // ---- Direct addresses ----------------------------------------------------------
 
 int32_t Typ1131::DirectAddressToBitNumber(const char* text) {
-  if (!text) return 0;
+  int32_t bitNumber = 0;
+  ParseBitNumber(text, bitNumber);
+  return bitNumber;
+}
+
+bool Typ1131::ParseBitNumber(const char* text, int32_t& bitNumber) {
   DirectAddress address;
-  Typ1131Parser().ParseDirectAddress(text, &address, 8);
-  return static_cast<int32_t>(address.second) * 16 + address.bit;
+  const bool parsed = text && Typ1131Parser().ParseDirectAddress(text, &address, 8) == 1;
+  bitNumber = static_cast<int32_t>(address.second) * 16 + address.bit;
+  return parsed;
 }
 
 char Typ1131Parser::Advance() {

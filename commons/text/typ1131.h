@@ -99,6 +99,8 @@ class Typ1131 {
 
   // Second number (signed 16-bit) * 16 + bit number of the address text; 0 when refused.
   static int32_t DirectAddressToBitNumber(const char* text);
+  // The same number in `bitNumber`; false, and 0 there, when the text is refused.
+  static bool ParseBitNumber(const char* text, int32_t& bitNumber);
 
   // Formatters; each empties out first. FormatDirectAddressByLevels answers 1, or
   // 0 for a level count outside 1 to 3.

@@ -116,9 +116,10 @@ class NodeManager {
   };
 
   // The netlist of the sheet; 1 written whole, 0 (3500, no file written) for no
-  // path, a component symbol not in the library, a text the reader cannot take, a
-  // component whose plugs are not all on a net, or a failed save; GetNetlistRefusal
-  // then says why. The file is a build output: replaced whole, not flushed to the disk.
+  // path, a component symbol not in the library, a text the reader cannot take, an
+  // address parameter that names no direct address, a component whose plugs are not
+  // all on a net, or a failed save; GetNetlistRefusal then says why. The file is a
+  // build output: replaced whole, not flushed to the disk.
   int WriteNetlist(const char* path);
   const NetlistRefusal& GetNetlistRefusal() const { return refusal_; }
   static int WriteNetlistHeader(std::string& out);

@@ -2,7 +2,9 @@
 // a failed write leaves no partial file. Lines end with a line feed; numbers are
 // written in the C locale. The compiler's reader takes no escaping, so texts that
 // hold a quote or a line break, names over 32 characters and lines over 255
-// characters are refused with an error naming the component and the item.
+// characters are refused with an error naming the component and the item. An address
+// parameter carries the bit address (word × 16 + bit) of the address it names; one
+// that names none is refused with an error naming the component and its text.
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -55,6 +57,20 @@ struct NetlistText {
     if (fault.empty())
       fault = platform::Format("component %s, %s %s: a quote or line break in the text", component, what, item);
     return false;
+  }
+  // The bit address (word × 16 + bit) of the direct address `text` that an address
+  // parameter of `component` names; false, noting the refusal, when it names none.
+  bool BitAddress(const SchemaComponent& component, const char* text, uint32_t& bits) {
+    int32_t number = 0;
+    const bool resolved = Typ1131::ParseBitNumber(text, number);
+    bits = static_cast<uint32_t>(number);
+    if (!resolved && fault.empty()) {
+      const platform::Point centre = component.GetCenter();
+      fault = platform::Format("component %s %s at %d,%d: the address \"%s\" is not a direct address",
+                               component.symbolName.GetSafeString(), component.reference.GetSafeString(), centre.x,
+                               centre.y, text);
+    }
+    return resolved;
   }
   bool Name(const char* component, const char* name) {
     if (!Quotable("name", component, name, name)) return false;
@@ -118,11 +134,14 @@ bool WriteConstants(NetlistText& out, const SchemaComponent& component, const Sy
         const BrowsingString* cell = StringCells::InSlot(block, item->offset);
         const char* text = cell ? cell->GetText().GetSafeString() : "";
         if (!out.Quotable("STRING", owner, name, text)) break;
-        const bool flagged = (item->flags & ResourcePlugItem::kFlagNetlistString) && cell != nullptr;
+        // An address parameter hands its block the address the user gave it: the
+        // component's mapped address when its symbol maps one, else its own text.
+        const bool flagged = (item->flags & ResourcePlugItem::kFlagNetlistString) != 0;
+        const char* address = (symbol.GetExtendedTypeMask() & SchemaEditor::kMappedAddressBit) ? mapped.c_str() : text;
+        uint32_t bits = 0;
+        if (flagged && !out.BitAddress(component, address, bits)) break;
         std::string line;
-        NodeManager::WriteStringConstant(line, name, type, text,
-                                         static_cast<uint32_t>(Typ1131::DirectAddressToBitNumber(mapped.c_str())),
-                                         flagged ? 1 : 0);
+        NodeManager::WriteStringConstant(line, name, type, text, bits, flagged ? 1 : 0);
         out.Line(line);
         break;
       }

@@ -178,6 +178,21 @@ TEST_F(ArmBuildTest, AFailedStepEndsTheBuildWithItsMessage) {
       {"a component no net reaches", [this] { MakeSheet("Valves.dfb", 160, 20096); }, 1, 0,
        "NET:ERROR: Valves (NET0806) Component TON ref U1 at coord 20112,172 lies where no net of the sheet reaches it: "
        "it cannot be compiled"},
+      {"an address parameter that names no address",
+       [this] {
+         SheetMaker sheet(library);
+         sheet.Place("MEMREAD", 96, 160, "%MW1000");
+         const uint16_t block = sheet.Place("ALLTYPES", 304, 160, "P7");
+         kQVariant address;
+         address.SetString("MW150");
+         static_cast<SchemaComponent*>(sheet.sheet->GetObject(block))
+             ->GetData()
+             ->SetResourcePlug(ComponentV200::kOwnData, "A", &address);
+         ASSERT_TRUE(sheet.Save(Path("Valves.dfb")));
+       },
+       1, 0,
+       "NET:ERROR: Valves (NET0807) The netlist of sheet Valves cannot be written: component ALLTYPES P7 at 312,168: "
+       "the address \"MW150\" is not a direct address"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

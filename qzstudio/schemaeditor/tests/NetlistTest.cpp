@@ -21,6 +21,14 @@ using sheettest::FaultCatcher;
 
 constexpr const char* kHeaderRule = ";-------------------------------------------------------------------\n";
 
+// Gives an ALLTYPES the address its address parameter needs, so that the netlist is
+// refused only for what a test spoils.
+void GiveAddress(SchemaComponent& component) {
+  kQVariant value;
+  value.SetString("%MW1");
+  component.GetData()->SetResourcePlug(ComponentV200::kOwnData, "A", &value);
+}
+
 class Netlist : public testing::Test {
  protected:
   void SetUp() override {
@@ -202,6 +210,69 @@ TEST_F(Netlist, EveryConstantTypeAndBothStringForms) {
   EXPECT_EQ(faults.codes, std::vector<int>{1});  // TIME has no constant entry
 }
 
+// One ALLTYPES, its reference P7, whose address parameter holds `text` (none: null),
+// on a sheet of its own: the writer's answer, its netlist in `netlist` when written and
+// its refusal in `reason`.
+int WriteAddressParameter(LibraryV200& library, const std::string& path, const char* text, std::string& netlist,
+                          std::string& reason) {
+  SchemaEditor one;
+  one.SetLibrary(&library);
+  one.Init(50);
+  one.GetNodeManager().SetRails(0, 400);
+  ComponentPlacement placement;
+  placement.symbolName = "ALLTYPES";
+  placement.rect = platform::Rect{96, 96, 112, 112};
+  uint16_t index = 0;
+  if (one.PlaceComponent(placement, nullptr, &index) != 1) return -1;
+  auto& component = *static_cast<SchemaComponent*>(one.GetObject(index));
+  component.reference = "P7";
+  if (text) {
+    kQVariant value;
+    value.SetString(text);
+    component.GetData()->SetResourcePlug(ComponentV200::kOwnData, "A", &value);
+  }
+  one.GetNodeManager().RebuildNet(true);
+  const int written = one.WriteNetlist(path.c_str());
+  netlist = written == 1 ? qztest::ReadWholeFile(path) : std::string();
+  reason = one.GetNodeManager().GetNetlistRefusal().reason;
+  return written;
+}
+
+// An address parameter of a symbol that maps no address of its own carries the address
+// its text names, as word × 16 + bit.
+TEST_F(Netlist, AnAddressParameterCarriesTheBitAddressOfItsText) {
+  const struct {
+    const char* text;
+    uint32_t bits;
+  } kCases[] = {{"%MW150", 2400}, {"%IX3.5", 53}, {"%QX80.12", 1292}, {"%MD3106", 49696}, {"%IX0.0", 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::string netlist, reason;
+    ASSERT_EQ(WriteAddressParameter(library, file.path(), c.text, netlist, reason), 1) << reason;
+    EXPECT_NE(netlist.find(platform::Format("\t\t(\"A\",STRING,\"%s\",%u)\n", c.text, c.bits)), std::string::npos)
+        << netlist;
+  }
+}
+
+// An address parameter whose text names no address (none given, no "%", a bit address
+// without its bit, a word past the last) is refused, naming the component and the text;
+// the netlist before stays.
+TEST_F(Netlist, AnAddressParameterThatNamesNoAddressIsRefusedByName) {
+  const char* const kTexts[] = {nullptr, "", "MW150", "%IX3", "%MW99999", "%MW150 "};
+  for (const char* given : kTexts) {
+    SCOPED_TRACE(given ? given : "no text");
+    qztest::WriteWholeFile(file.path(), "the netlist before");
+    faults.codes.clear();
+    std::string netlist, reason;
+    EXPECT_EQ(WriteAddressParameter(library, file.path(), given, netlist, reason), 0);
+    EXPECT_EQ(qztest::ReadWholeFile(file.path()), "the netlist before");
+    ASSERT_FALSE(faults.codes.empty());
+    EXPECT_EQ(faults.codes.back(), 3500);
+    EXPECT_EQ(reason, platform::Format("component ALLTYPES P7 at 104,104: the address \"%s\" is not a direct address",
+                                       given ? given : ""));
+  }
+}
+
 TEST_F(Netlist, WatchesGoToTheComponentOfTheirSheetAndInstance) {
   WatchManager watches;
   const struct {
@@ -235,6 +306,7 @@ TEST_F(Netlist, WatchesGoToTheComponentOfTheirSheetAndInstance) {
 
 TEST_F(Netlist, TextsTheReaderCannotTakeAreRefusedAndLeaveNoFile) {
   const uint16_t a = Place("ALLTYPES", 96, 96);
+  GiveAddress(Component(a));
   kQVariant text;
   text.SetString("say \"hi\"");
   Component(a).GetData()->SetResourcePlug(ComponentV200::kOwnData, "S", &text);
@@ -291,6 +363,7 @@ TEST_F(Netlist, EachTextTheReaderCannotTakeIsRefused) {
     placement.rect = platform::Rect{96, 96, 112, 112};
     uint16_t index = 0;
     ASSERT_EQ(one.PlaceComponent(placement, nullptr, &index), 1);
+    GiveAddress(*static_cast<SchemaComponent*>(one.GetObject(index)));
     c.spoil(*static_cast<SchemaComponent*>(one.GetObject(index)), watches);
     one.GetNodeManager().RebuildNet(true);
     faults.codes.clear();
@@ -299,7 +372,7 @@ TEST_F(Netlist, EachTextTheReaderCannotTakeIsRefused) {
     EXPECT_FALSE(platform::PathExists(file.path()));
   }
   library.GetSymbolByName("ALLTYPES", nullptr)->GetResourcePlugItemList()->AddItem(&longName, 1);
-  Place("ALLTYPES", 96, 96);
+  GiveAddress(Component(Place("ALLTYPES", 96, 96)));
   faults.codes.clear();
   Write(0);
   EXPECT_EQ(faults.codes.back(), 3500);
