@@ -2,11 +2,13 @@
 // workspace model (Kestrel; two sheets of the standard library, a BrioBASIC script,
 // project variables and the board's pins) is built by the diagram compiler, the
 // BrioBASIC compiler and the toolchain, downloaded to the simulated controller and
-// run; a fault in a sheet or in the script fails the build and links nothing. Two
-// sheets that number their watched timers alike link, and each watch hook reads its
-// own timer. The watch window names a watched member as the build's watch table does.
+// run; a fault in a sheet or in the script fails the build and links nothing, and so
+// does a block that the controller's runtime gives no meaning. Two sheets that number
+// their watched timers alike link, and each watch hook reads its own timer. The watch
+// window names a watched member as the build's watch table does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -202,6 +204,39 @@ TEST_F(ArmBuildEndToEnd, AFaultInASheetOrTheScriptLinksNothing) {
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front().rfind("NET:", 0), 0u) << errors.front();
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+// A sheet holding a block that the controller's runtime gives no meaning fails the
+// build with one error naming the block and its reference, and links nothing.
+TEST_F(RealCompilersBuild, ABlockWithoutMeaningFailsTheBuild) {
+  const struct {
+    const char* symbol;
+    const char* input;   // wired to a contact
+    const char* output;  // wired to a coil
+  } blocks[] = {{"FIFO", "PUSH", "EMPTY"}, {"SRTIMER", "IN", "OUT"}};
+  AddSheet("Block", "block.dfb", 1);
+  workspace_.SetOpened(1);
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(b.symbol);
+    const SampleSheet sheet = {
+        "block",
+        {{"INPUT", "%IX0.2", 0, 32}, {b.symbol, "U1", 120, 32}, {"OUTPUT", "%QX80.2", 320, 32}},
+        {{0, "OUT", 1, b.input, 0}, {1, b.output, 2, "IN", 0}}};
+    ASSERT_TRUE(SaveSheet(sheet, "block.dfb"));
+    CompilerMessageClear();
+    EXPECT_EQ(Build(), kBuildErrors) << AllMessages();
+    const std::vector<std::string> errors = Messages('E');
+    const std::string named = std::string("Component ") + b.symbol + " ref U1 at coord ";
+    const std::string told = ": the block has no implementation on this controller and cannot be built";
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [&](const std::string& e) {
+                              return e.rfind("NET:", 0) == 0 && e.find(named) != std::string::npos &&
+                                     e.find(told) != std::string::npos;
+                            }),
+              1)
+        << AllMessages();
+    EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+  }
 }
 
 // A sheet whose fifth block is a TON (instance 5) on %IX0.<bit>, 10 s, driving
