@@ -8,7 +8,6 @@
 // window names a watched member as the build's watch table does.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -206,35 +205,50 @@ TEST_F(ArmBuildEndToEnd, AFaultInASheetOrTheScriptLinksNothing) {
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
 }
 
-// A sheet holding a block that the controller's runtime gives no meaning fails the
-// build with one error naming the block and its reference, and links nothing.
+// A sheet holding a block that the controller's runtime gives no meaning, every input
+// wired, fails the build with one error naming the block and its reference, and links
+// nothing.
 TEST_F(RealCompilersBuild, ABlockWithoutMeaningFailsTheBuild) {
+  struct Feed {
+    const char* pin;
+    const char* source;
+    const char* reference;
+  };
   const struct {
     const char* symbol;
-    const char* input;   // wired to a contact
-    const char* output;  // wired to a coil
-  } blocks[] = {{"FIFO", "PUSH", "EMPTY"}, {"SRTIMER", "IN", "OUT"}};
+    std::vector<Feed> feeds;  // in pin order
+    const char* output;       // to the coil
+    int32_t outputVia;
+  } blocks[] = {
+      {"FIFO", {{"IN", "READVAR", "%MW100"}, {"PUSH", "INPUT", "%IX0.2"}, {"PULL", "INPUT", "%IX0.3"}}, "EMPTY", 296},
+      {"SRTIMER", {{"E", "INPUT", "%IX0.2"}, {"IN", "INPUT", "%IX0.3"}, {"PT", "IDENT32", "T#10S"}}, "OUT", 0}};
   AddSheet("Block", "block.dfb", 1);
   workspace_.SetOpened(1);
   for (const auto& b : blocks) {
     SCOPED_TRACE(b.symbol);
-    const SampleSheet sheet = {
-        "block",
-        {{"INPUT", "%IX0.2", 0, 32}, {b.symbol, "U1", 120, 32}, {"OUTPUT", "%QX80.2", 320, 32}},
-        {{0, "OUT", 1, b.input, 0}, {1, b.output, 2, "IN", 0}}};
+    // The block's pins lie 16 apart from 48 down; each source sits below them, its wire
+    // rising along a column of its own.
+    SampleSheet sheet = {
+        "block", {{b.symbol, "U1", 136, 32}, {"OUTPUT", "%QX80.2", 320, 32}}, {{0, b.output, 1, "IN", b.outputVia}}};
+    for (int k = 0; k < static_cast<int>(b.feeds.size()); ++k) {
+      const Feed& feed = b.feeds[k];
+      const int part = static_cast<int>(sheet.parts.size());
+      sheet.parts.push_back({feed.source, feed.reference, 16, 88 + 56 * k});
+      if (std::string(feed.source) == "INPUT") sheet.wires.push_back({SampleWire::kLeftRail, "", part, "IN", 0});
+      sheet.wires.push_back({part, "OUT", 0, feed.pin, 104 + 8 * k});
+    }
     ASSERT_TRUE(SaveSheet(sheet, "block.dfb"));
     CompilerMessageClear();
-    EXPECT_EQ(Build(), kBuildErrors) << AllMessages();
+    EXPECT_EQ(Build(), kBuildErrors);
     const std::vector<std::string> errors = Messages('E');
-    const std::string named = std::string("Component ") + b.symbol + " ref U1 at coord ";
-    const std::string told = ": the block has no implementation on this controller and cannot be built";
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [&](const std::string& e) {
-                              return e.rfind("NET:", 0) == 0 && e.find(named) != std::string::npos &&
-                                     e.find(told) != std::string::npos;
-                            }),
-              1)
-        << AllMessages();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind("NET:ERROR: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(std::string("Component ") + b.symbol + " ref U1 at coord "), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find(": the block has no implementation on this controller and cannot be built"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(errors[1], "SYS:ERROR: (SYS7999) Compilation aborted due errors");
     EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
   }
 }
