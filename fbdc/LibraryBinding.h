@@ -21,6 +21,8 @@ inline constexpr uint16_t kSymbolBidirectional = 0x0020;
 // Extended type bits.
 inline constexpr uint32_t kSymbolCallsOwnName = 0x0100;
 inline constexpr uint32_t kSymbolInlineOperand = 0x0400;
+// A block the controller's runtime gives no meaning: a component of it is refused.
+inline constexpr uint32_t kSymbolUnimplemented = 0x2000;
 
 // The component kinds of the rails.
 enum RailKind : uint8_t { kRailGround = 1, kRailPower = 2 };

@@ -159,6 +159,8 @@ inline constexpr int kFbdInvalidAddressing = 805;
 // a netlist not written.
 inline constexpr int kNetComponentOffNets = 806;
 inline constexpr int kNetNotWritten = 807;
+// A component of a block that the controller's runtime gives no meaning.
+inline constexpr int kFbdUnimplementedBlock = 808;
 inline constexpr int kFbdComponentNotFound = 899;
 inline constexpr int kFbdCannotWriteOutput = 2004;
 inline constexpr int kFbdCannotCreateTrace = 2005;

@@ -17,8 +17,11 @@ struct NamedBit {
 constexpr NamedBit kTypeFlags[] = {
     {"terminator", kSymbolTerminator}, {"state", kSymbolState},   {"source", kSymbolSource}, {"ground", kSymbolGround},
     {"input", kSymbolInput},           {"output", kSymbolOutput}, {"memory", kSymbolMemory}};
-constexpr NamedBit kExtendedFlags[] = {
-    {"ident", kSymbolExIdent}, {"value", kSymbolExValue}, {"ownname", kSymbolExOwnName}, {"inline", kSymbolExInline}};
+constexpr NamedBit kExtendedFlags[] = {{"ident", kSymbolExIdent},
+                                       {"value", kSymbolExValue},
+                                       {"ownname", kSymbolExOwnName},
+                                       {"inline", kSymbolExInline},
+                                       {"unimplemented", kSymbolExUnimplemented}};
 
 struct NamedForm {
   const char* name;

@@ -94,6 +94,9 @@ inline constexpr uint32_t kSymbolExIdent = 0x0004;
 inline constexpr uint32_t kSymbolExValue = 0x0008;  // assignment and variable read
 inline constexpr uint32_t kSymbolExOwnName = 0x0100;
 inline constexpr uint32_t kSymbolExInline = 0x0400;
+// A block the controller's runtime gives no meaning: it stays in the library, so that a
+// sheet holding it opens, and the compiler refuses it.
+inline constexpr uint32_t kSymbolExUnimplemented = 0x2000;
 // What a debug diagram reads: an animated symbol, shown by a lamp only, the lamp lit
 // while the bit is clear; a lamp's bit is the one kSymbolExValue's address names.
 inline constexpr uint32_t kSymbolExAnimated = 0x0020;

@@ -295,6 +295,20 @@ class WholeLibrary : public ::testing::Test {
     Execute(run, placed, cycles, firmware);
   }
 
+  // Places the row alone on a sheet, which the compiler must refuse: its messages.
+  static std::string Refusal(const Row& row) {
+    Layout layout(*library_);
+    PlacedRow placed;
+    std::string error;
+    if (!layout.Add(row, placed, error)) return error;
+    const SampleSheet& drawing = layout.Sheets().front();
+    SchemaEditor sheet;
+    if (!SampleSheets::Build(drawing, *library_, sheet)) return "the sheet of " + row.symbol + " was not built";
+    SheetProgram program(*library_, "Kestrel");
+    EXPECT_FALSE(program.Compile(sheet, drawing.name, 1)) << row.symbol << " compiled";
+    return program.Messages();
+  }
+
  private:
   // A step's place in the run: its row and its first and last cycles.
   struct Span {
@@ -1255,5 +1269,18 @@ std::vector<Row> Conversions() {
 }
 
 TEST_F(WholeLibrary, Conversions) { Run(Conversions()); }
+
+// ---- Blocks the controller gives no meaning -------------------------------------------
+// The queue, whose runtime stores nothing, and the calendar timer, whose runtime switches
+// nothing: the build refuses a sheet holding either, naming the block and its reference.
+TEST_F(WholeLibrary, BlocksWithoutMeaningAreRefused) {
+  for (const std::string symbol : {"FIFO", "SRTIMER"}) {
+    const std::string messages = Refusal({symbol, "refused", {}, {}, {}});
+    EXPECT_NE(messages.find("Component " + symbol + " ref U1 at coord "), std::string::npos) << messages;
+    EXPECT_NE(messages.find(": the block has no implementation on this controller and cannot be built"),
+              std::string::npos)
+        << messages;
+  }
+}
 
 }  // namespace

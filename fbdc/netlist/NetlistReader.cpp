@@ -420,6 +420,7 @@ struct ClassFacts {
   bool nameInComments = false;  // the same
   bool valueClass = false;      // the name's IsValueClassName
   bool hasCallName = false;
+  bool unimplemented = false;  // a block the runtime gives no meaning
   std::string callName;        // dash-mangled for a dashed class
   std::vector<PinFacts> pins;  // as the plug lines named them
 };
@@ -462,7 +463,9 @@ ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   std::string callName;
   facts.hasCallName = LibGetActionFxName(callName, index);
   if (facts.hasCallName) facts.callName = (facts.flags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
-  facts.flags |= SymbolFlags(facts, LibGetSymbolTypeEx(index));
+  const uint32_t extendedType = LibGetSymbolTypeEx(index);
+  facts.flags |= SymbolFlags(facts, extendedType);
+  facts.unimplemented = (extendedType & kSymbolUnimplemented) != 0;
   return facts;
 }
 
@@ -750,6 +753,10 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   if (component.symbolIndex == kNoSymbol) {
     GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
                                component.x, component.y);
+  }
+  if (facts.unimplemented) {
+    GetMessenger().PushErrorAt(codes::kFbdUnimplementedBlock, kTagNet, component.symbolName.c_str(),
+                               component.reference.c_str(), component.x, component.y);
   }
   CheckReference(c, facts.valueClass, &addresses);
   if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {

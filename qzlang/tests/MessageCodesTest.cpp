@@ -180,6 +180,8 @@ const NamedText kNamedFormats[] = {
     {codes::kNetComponentOffNets,
      "Component %s ref %s at coord %d,%d lies where no net of the sheet reaches it: it cannot be compiled"},
     {codes::kNetNotWritten, "The netlist of sheet %s cannot be written: %s"},
+    {codes::kFbdUnimplementedBlock,
+     "Component %s ref %s at coord %d,%d: the block has no implementation on this controller and cannot be built"},
     {codes::kFbdComponentNotFound, "Component %s ref %s at coord %d,%d was not found - Default used"},
     {codes::kFbdCannotWriteOutput, "Can't write the assembler file %s"},
     {codes::kFbdCannotCreateTrace, "Can't create the trace file %s"},

@@ -2,9 +2,10 @@
 // workspace model (Kestrel; two sheets of the standard library, a BrioBASIC script,
 // project variables and the board's pins) is built by the diagram compiler, the
 // BrioBASIC compiler and the toolchain, downloaded to the simulated controller and
-// run; a fault in a sheet or in the script fails the build and links nothing. Two
-// sheets that number their watched timers alike link, and each watch hook reads its
-// own timer. The watch window names a watched member as the build's watch table does.
+// run; a fault in a sheet or in the script fails the build and links nothing, and so
+// does a block that the controller's runtime gives no meaning. Two sheets that number
+// their watched timers alike link, and each watch hook reads its own timer. The watch
+// window names a watched member as the build's watch table does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -202,6 +203,54 @@ TEST_F(ArmBuildEndToEnd, AFaultInASheetOrTheScriptLinksNothing) {
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front().rfind("NET:", 0), 0u) << errors.front();
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+// A sheet holding a block that the controller's runtime gives no meaning, every input
+// wired, fails the build with one error naming the block and its reference, and links
+// nothing.
+TEST_F(RealCompilersBuild, ABlockWithoutMeaningFailsTheBuild) {
+  struct Feed {
+    const char* pin;
+    const char* source;
+    const char* reference;
+  };
+  const struct {
+    const char* symbol;
+    std::vector<Feed> feeds;  // in pin order
+    const char* output;       // to the coil
+    int32_t outputVia;
+  } blocks[] = {
+      {"FIFO", {{"IN", "READVAR", "%MW100"}, {"PUSH", "INPUT", "%IX0.2"}, {"PULL", "INPUT", "%IX0.3"}}, "EMPTY", 296},
+      {"SRTIMER", {{"E", "INPUT", "%IX0.2"}, {"IN", "INPUT", "%IX0.3"}, {"PT", "IDENT32", "T#10S"}}, "OUT", 0}};
+  AddSheet("Block", "block.dfb", 1);
+  workspace_.SetOpened(1);
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(b.symbol);
+    // The block's pins lie 16 apart from 48 down; each source sits below them, its wire
+    // rising along a column of its own.
+    SampleSheet sheet = {
+        "block", {{b.symbol, "U1", 136, 32}, {"OUTPUT", "%QX80.2", 320, 32}}, {{0, b.output, 1, "IN", b.outputVia}}};
+    for (int k = 0; k < static_cast<int>(b.feeds.size()); ++k) {
+      const Feed& feed = b.feeds[k];
+      const int part = static_cast<int>(sheet.parts.size());
+      sheet.parts.push_back({feed.source, feed.reference, 16, 88 + 56 * k});
+      if (std::string(feed.source) == "INPUT") sheet.wires.push_back({SampleWire::kLeftRail, "", part, "IN", 0});
+      sheet.wires.push_back({part, "OUT", 0, feed.pin, 104 + 8 * k});
+    }
+    ASSERT_TRUE(SaveSheet(sheet, "block.dfb"));
+    CompilerMessageClear();
+    EXPECT_EQ(Build(), kBuildErrors);
+    const std::vector<std::string> errors = Messages('E');
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind("NET:ERROR: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(std::string("Component ") + b.symbol + " ref U1 at coord "), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find(": the block has no implementation on this controller and cannot be built"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(errors[1], "SYS:ERROR: (SYS7999) Compilation aborted due errors");
+    EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+  }
 }
 
 // A sheet whose fifth block is a TON (instance 5) on %IX0.<bit>, 10 s, driving
