@@ -44,6 +44,43 @@ bool IsSuccessCode(int code) {
          code == codes::kCompiledWithoutErrors || code == codes::kSyncProgramAreaEmpty;
 }
 
+// Why an online step failed, in words, by the result the link or the live-control
+// thread gave; a result not listed here is told with the message table's text.
+struct FailureReason {
+  int first, last;
+  const char* why;
+};
+constexpr char kNotAnswering[] = "the controller stopped answering";
+constexpr FailureReason kFailureReasons[] = {
+    {codes::kPortNotOpened, codes::kNoAnswer, kNotAnswering},
+    {codes::kCommunicationError, codes::kCommunicationError, kNotAnswering},
+    {codes::kUserBreak, codes::kUserBreak, "the link to the controller was taken down"},
+    {codes::kDownloadOpenFailed, codes::kDownloadOpenFailed, "the program's file could not be read (build it first)"},
+    {codes::kDownloadNoFile, codes::kDownloadNoFile, "the program's file could not be read (build it first)"},
+    {codes::kDownloadReadFailed, codes::kDownloadReadFailed, "the program's file could not be read (build it first)"},
+    {codes::kDownloadHandshake, codes::kDownloadHandshake, kNotAnswering},
+    {codes::kDownloadUnexpectedReply, codes::kDownloadUnexpectedReply, "the controller answered out of turn"},
+    {codes::kDownloadControllerFailure, codes::kDownloadControllerFailure, "the controller refused the program"},
+    {codes::kDownloadOtherBlock, codes::kDownloadNoEndAck, kNotAnswering},
+    {codes::kDownloadNoReady, codes::kNoDataReply, kNotAnswering},
+    {codes::kImageBlockUnfit, codes::kImageBlockUnfit, "the program does not fit the controller's memory"},
+    {codes::kHostUnreachable, codes::kRunStopNotAcked, kNotAnswering},
+    {codes::kLiveControlRefused, codes::kLiveControlRefused, "the controller is not connected"},
+    {codes::kNoReply, codes::kNoReply, kNotAnswering},
+    {codes::kCommunicationBroken, codes::kCommunicationBroken, kNotAnswering},
+};
+
+std::string ReasonOf(int code) {
+  for (const FailureReason& r : kFailureReasons) {
+    if (code >= r.first && code <= r.last) return r.why;
+  }
+  const char* text = GetMessageByCode(static_cast<unsigned short>(code));
+  return text != nullptr && text[0] != '\0' ? text : "the controller link failed";
+}
+
+constexpr char kControllerEnded[] = "the controller has ended";
+constexpr char kNoLink[] = "the controller is not connected (it has ended or stopped answering)";
+
 constexpr const char* kWatchdogStopText =
     "The PLC's watchdog stopped the program: one of its cycles did not end (a loop that never ends?). Run starts it "
     "again from the start; download a mended program to replace it.";
@@ -187,6 +224,25 @@ int ProcessController::PostToLiveControl(uint16_t code) {
   return GetDispatcher().Post(SUBSCRIBER_LIVECONTROL, SUBSCRIBER_MAINFRAME, code, nullptr, 0);
 }
 
+const char* ProcessController::FailingStep() const {
+  if (awaiting_ == PROCESS_RUN) return "Run";
+  if (awaiting_ != 0 && queue_.Contains(PROCESS_DOWNLOAD, nullptr)) return "Download";
+  return nullptr;
+}
+
+void ProcessController::TellFailed(const char* step, const std::string& why) {
+  awaiting_ = 0;
+  const std::string text = platform::Format("%s failed: %s.", step, why);
+  ui_.ShowStatusMessage(text);
+  ui_.ShowMessageBox("Operation status", text, ProcessUi::kIconError);
+}
+
+bool ProcessController::Answered(uint8_t process) {
+  const bool awaited = awaiting_ == process;
+  if (awaited) awaiting_ = 0;
+  return awaited;
+}
+
 int ProcessController::DoConnect() {
   if (hooks_.connecting) hooks_.connecting();
   if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
@@ -202,6 +258,7 @@ int ProcessController::DoConnect() {
     return 0;
   }
   GetPLCStatus().connectionInProgress = 1;
+  awaiting_ = PROCESS_CONNECT;
   PostToLiveControl(REQ_LIVECONTROLMSG_PLC_CONNECT);
   return 1;
 }
@@ -225,9 +282,11 @@ int ProcessController::StartCompile() {
 int ProcessController::StartDownload() {
   if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
     ui_.ShowStatusMessage("Live-Control thread is OFF...");
+    TellFailed("Download", kNoLink);
     return 0;
   }
   ui_.ShowStatusMessage("Downloading...");
+  awaiting_ = PROCESS_DOWNLOAD;
   if (PostToLiveControl(REQ_LIVECONTROLMSG_PLC_DOWNLOAD) == 0) return 0;
   ui_.SetDownloadRunning(true);
   return 1;
@@ -236,6 +295,7 @@ int ProcessController::StartDownload() {
 int ProcessController::StartRun() {
   ui_.ShowStatusMessage("Running PLC...");
   InitMappingEnvironment();
+  awaiting_ = PROCESS_RUN;
   return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_RUN);
 }
 
@@ -247,6 +307,7 @@ int ProcessController::StartStop() {
 int ProcessController::StartSync() {
   ui_.ShowStatusMessage("Syncronizing...");
   InitMappingEnvironment();
+  awaiting_ = PROCESS_SYNC;
   PostToLiveControl(REQ_LIVECONTROLMSG_PLC_SYNC);
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);  // the watch window's upload request
   return 1;
@@ -288,6 +349,10 @@ void ProcessController::EndLinkToGoneController() {
   // next tick ends it.
   if (!linked || reentry_ != 0 || ending_) return;
   ending_ = true;
+  // A step that waits for the gone controller's answer has failed; an answer the link
+  // still gives for it is not taken.
+  if (const char* step = FailingStep()) TellFailed(step, kControllerEnded);
+  awaiting_ = 0;
   TakeDownLink();
   // The thread's end message is handled here, so that it is not taken for the end of
   // the thread a new connection starts.
@@ -339,16 +404,20 @@ int ProcessController::OnDispatcherNotification() {
 
 bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& reply) {
   switch (code) {
-    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset:
+    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset: Answered(PROCESS_RUN); return OpEndRunStop(code, reply);
     case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply);
-    case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset: return OpEndConnect(reply);
+    case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset:
+      Answered(PROCESS_CONNECT);
+      return OpEndConnect(reply);
     case REQ_LIVECONTROLMSG_PLC_DISCONNECT + kLiveControlReplyOffset:
       DisconnectCleanup();
       ui_.ShowStatusMessage("Disconnection ok ...");
       SendBreakToLiveControlThread();
       return false;
-    case REQ_LIVECONTROLMSG_PLC_SYNC + kLiveControlReplyOffset: return OpEndSync(reply);
-    case REQ_LIVECONTROLMSG_PLC_DOWNLOAD + kLiveControlReplyOffset: return OpEndDownload(reply);
+    case REQ_LIVECONTROLMSG_PLC_SYNC + kLiveControlReplyOffset: Answered(PROCESS_SYNC); return OpEndSync(reply);
+    case REQ_LIVECONTROLMSG_PLC_DOWNLOAD + kLiveControlReplyOffset:
+      // The answer to a download already told failed (its controller ended) is not taken.
+      return Answered(PROCESS_DOWNLOAD) && OpEndDownload(reply);
     default: TraceWrite('B', "OnDispatcherNotification: Unknown (1)\n"); return false;
   }
 }
@@ -427,7 +496,7 @@ bool ProcessController::OpEndDownload(const std::vector<uint8_t>& reply) {
   // A download erases what the controller held before it writes.
   if (StatusOf(reply) == 0xFF) {
     SetControllerHoldsProgram(false);
-    ui_.ShowStatusMessage(platform::Format("Download failed... (RCODE=%d)", ResultOf(reply)));
+    TellFailed("Download", platform::Format("%s (code %d)", ReasonOf(ResultOf(reply)), ResultOf(reply)));
     return false;
   }
   SetControllerHoldsProgram(true);
@@ -479,8 +548,14 @@ int ProcessController::EndLiveControl() {
     // A link the IDE took down itself (a failed connect has shown its own box) is
     // not a broken one.
     const bool tornDown = plc.disconnecting.load() == 1;
-    if (!tornDown && !(hooks_.closing && hooks_.closing())) shown = kConnectionBroken;
+    const char* step = FailingStep();
+    if (!tornDown && step != nullptr) {
+      TellFailed(step, kNotAnswering);
+    } else if (!tornDown && !(hooks_.closing && hooks_.closing())) {
+      shown = kConnectionBroken;
+    }
   }
+  awaiting_ = 0;
   GetPlcRequestLayer().Disconnect();
   plc.connectState = 0;
   ui_.SetDownloadRunning(false);  // a request the thread took with it has no reply
