@@ -78,6 +78,9 @@ std::string ReasonOf(int code) {
   return text != nullptr && text[0] != '\0' ? text : "the controller link failed";
 }
 
+// The reason and the result it was told by.
+std::string WithCode(int code) { return platform::Format("%s (code %d)", ReasonOf(code), code); }
+
 constexpr char kControllerEnded[] = "the controller has ended";
 constexpr char kNoLink[] = "the controller is not connected (it has ended or stopped answering)";
 
@@ -404,8 +407,8 @@ int ProcessController::OnDispatcherNotification() {
 
 bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& reply) {
   switch (code) {
-    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset: Answered(PROCESS_RUN); return OpEndRunStop(code, reply);
-    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply);
+    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset: return OpEndRunStop(code, reply, Answered(PROCESS_RUN));
+    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply, false);
     case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset:
       Answered(PROCESS_CONNECT);
       return OpEndConnect(reply);
@@ -422,9 +425,13 @@ bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& r
   }
 }
 
-bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply) {
+bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply, bool chained) {
   if (StatusOf(reply) != 0) {
-    ShowOperationStatus(codes::kNoAnswer);
+    if (chained) {
+      TellFailed("Run", kNotAnswering);
+    } else {
+      ShowOperationStatus(codes::kNoAnswer);
+    }
     return false;
   }
   PLCStatus& plc = GetPLCStatus();
@@ -448,7 +455,11 @@ bool ProcessController::OpEndConnect(const std::vector<uint8_t>& reply) {
   if (StatusOf(reply) != 0) {
     DisconnectCleanup();
     ui_.ShowStatusMessage("Cant connect PLC...");
-    ShowOperationStatus(ResultOf(reply));
+    if (queue_.Contains(PROCESS_DOWNLOAD, nullptr)) {
+      TellFailed("Download", WithCode(ResultOf(reply)));
+    } else {
+      ShowOperationStatus(ResultOf(reply));
+    }
     plc.connectionInProgress = 0;
     return false;
   }
@@ -496,7 +507,7 @@ bool ProcessController::OpEndDownload(const std::vector<uint8_t>& reply) {
   // A download erases what the controller held before it writes.
   if (StatusOf(reply) == 0xFF) {
     SetControllerHoldsProgram(false);
-    TellFailed("Download", platform::Format("%s (code %d)", ReasonOf(ResultOf(reply)), ResultOf(reply)));
+    TellFailed("Download", WithCode(ResultOf(reply)));
     return false;
   }
   SetControllerHoldsProgram(true);

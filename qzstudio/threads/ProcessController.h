@@ -105,7 +105,8 @@ class ProcessController {
   bool OpEndConnect(const std::vector<uint8_t>& reply);
   bool OpEndSync(const std::vector<uint8_t>& reply);
   bool OpEndDownload(const std::vector<uint8_t>& reply);
-  bool OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply);
+  // `chained`: the run a chain started and waits for.
+  bool OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply, bool chained);
   void EndCompile(int result);
   int EndLiveControl();
   // The step the chain was at when its controller went: "Run" while the run awaits
