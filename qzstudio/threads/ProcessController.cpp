@@ -51,13 +51,14 @@ struct FailureReason {
   const char* why;
 };
 constexpr char kNotAnswering[] = "the controller stopped answering";
+constexpr char kNoProgramFile[] = "the program's file could not be read (build it first)";
 constexpr FailureReason kFailureReasons[] = {
     {codes::kPortNotOpened, codes::kNoAnswer, kNotAnswering},
     {codes::kCommunicationError, codes::kCommunicationError, kNotAnswering},
     {codes::kUserBreak, codes::kUserBreak, "the link to the controller was taken down"},
-    {codes::kDownloadOpenFailed, codes::kDownloadOpenFailed, "the program's file could not be read (build it first)"},
-    {codes::kDownloadNoFile, codes::kDownloadNoFile, "the program's file could not be read (build it first)"},
-    {codes::kDownloadReadFailed, codes::kDownloadReadFailed, "the program's file could not be read (build it first)"},
+    {codes::kDownloadOpenFailed, codes::kDownloadOpenFailed, kNoProgramFile},
+    {codes::kDownloadNoFile, codes::kDownloadNoFile, kNoProgramFile},
+    {codes::kDownloadReadFailed, codes::kDownloadReadFailed, kNoProgramFile},
     {codes::kDownloadHandshake, codes::kDownloadHandshake, kNotAnswering},
     {codes::kDownloadUnexpectedReply, codes::kDownloadUnexpectedReply, "the controller answered out of turn"},
     {codes::kDownloadControllerFailure, codes::kDownloadControllerFailure, "the controller refused the program"},
@@ -354,7 +355,7 @@ void ProcessController::EndLinkToGoneController() {
   ending_ = true;
   // A step that waits for the gone controller's answer has failed; an answer the link
   // still gives for it is not taken.
-  if (const char* step = FailingStep()) TellFailed(step, kControllerEnded);
+  const char* failed = FailingStep();
   awaiting_ = 0;
   TakeDownLink();
   // The thread's end message is handled here, so that it is not taken for the end of
@@ -362,6 +363,7 @@ void ProcessController::EndLinkToGoneController() {
   const auto until = std::chrono::steady_clock::now() + kThreadEndWait;
   while (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) && std::chrono::steady_clock::now() < until)
     platform::ProcessUiEvents();
+  if (failed != nullptr) TellFailed(failed, kControllerEnded);
   goneController_ = false;
   ending_ = false;
 }
