@@ -2055,15 +2055,16 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
   struct Phase {
     const char* name;
     std::function<bool(const std::string& since)> reached;  // `since`: the Output pane since F10
-    const char* told;
+    const char* told;                                       // the line and the box, a pattern
   };
   const Phase phases[] = {
       {"the build", [](const std::string&) { return RunningProcessMask_AnyOf(RUNNING_BUILD); },
-       "Download failed: the controller is not connected (it has ended or stopped answering)."},
+       R"(Download failed: the controller is not connected \(it has ended or stopped answering\)\.)"},
       {"right after the link", [](const std::string& since) { return SimulatorNamed(since).first > 0; },
-       "Download failed: the controller has ended."},
+       R"(Download failed: the controller has ended\.)"},
       {"the download", [](const std::string& since) { return since.find("Downloading...") != std::string::npos; },
-       "Download failed: the controller has ended."},
+       // The link may find the controller silent before the frame's tick finds it ended.
+       R"(Download failed: the controller (has ended|stopped answering \(code \d+\))\.)"},
   };
   for (const Phase& phase : phases) {
     SCOPED_TRACE(phase.name);
@@ -2076,16 +2077,17 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
         SimulatorNamed(output().substr(from)).first > 0 ? SimulatorNamed(output().substr(from)).first : controller;
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
     const std::size_t killedAt = output().size();
+    const QRegularExpression told(QString("^") + phase.told + "$", QRegularExpression::MultilineOption);
+    const auto tells = [&told](const std::string& text) { return told.match(QString::fromStdString(text)).hasMatch(); };
     EXPECT_TRUE(PumpFor(kControllerMs, [&] {
-      return output().find(phase.told, killedAt) != std::string::npos && GetPLCStatus().GetConnectState() == 0 &&
-             !RunningProcessMask_Any();
+      return tells(output().substr(killedAt)) && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
     })) << output().substr(from);
     // The chain has nothing left to say.
     QTest::qWait(1000);
     const std::string since = output().substr(killedAt);
     for (const char* line : {"Download complete...", "Running PLC...", "(RCODE="})
       EXPECT_EQ(since.find(line), std::string::npos) << line << "\n" << since;
-    EXPECT_THAT(shown_, ::testing::Contains(std::string(phase.told))) << since;
+    EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(), tells), 1) << ::testing::PrintToString(shown_);
     EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
     EXPECT_NE(ShownRunState(), 'R');
   }
