@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "commons/os/dispatcher.h"
 #include "commons/records/LittleEndian.h"
@@ -363,9 +364,10 @@ void ProcessController::EndLinkToGoneController() {
   const auto until = std::chrono::steady_clock::now() + kThreadEndWait;
   while (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) && std::chrono::steady_clock::now() < until)
     platform::ProcessUiEvents();
-  if (failed != nullptr) TellFailed(failed, kControllerEnded);
   goneController_ = false;
   ending_ = false;
+  if (failed != nullptr) TellFailed(failed, kControllerEnded);
+  if (std::exchange(resumeChain_, false)) NextProcess();
 }
 
 void ProcessController::OnWatchdogStop() {
@@ -397,7 +399,8 @@ int ProcessController::OnDispatcherNotification() {
   std::vector<uint8_t> reply(kReplyBytes);
   if (queue && queue->GetPendingCount() > 0 && queue->Pop(&code, &sender, reply.data(), &length, kReplyBytes)) {
     reply.resize(length);
-    if (HandleReply(code, reply)) {
+    // What the link being taken down from a gone controller still answers is not taken.
+    if (!ending_ && HandleReply(code, reply)) {
       TraceWrite('B', "OnDispatcherNotification: Issuing Next-Process\n");
       NextProcess();
     }
@@ -597,7 +600,11 @@ void ProcessController::EndProcess(int process, int result) {
       break;
     default: TraceFormat('B', "EndProcess ProcessID=%d nRetStatus=%d - Unhandled case\n", process, result); break;
   }
-  const bool next = succeeded && NextProcess() == 1;
+  // A process that ends while the link to a gone controller is being taken down lets
+  // the chain go on once the link is down.
+  const bool resume = succeeded && ending_;
+  resumeChain_ = resumeChain_ || resume;
+  const bool next = resume || (succeeded && NextProcess() == 1);
   if (!next) {
     tagPLCLINK close{};
     close.command = kCloseProgressCommand;

@@ -127,4 +127,5 @@ class ProcessController {
   uint8_t awaiting_ = 0;         // the process whose answer the chain waits for, or 0
   bool goneController_ = false;  // a link to a gone controller waits to be ended
   bool ending_ = false;          // EndLinkToGoneController is at work
+  bool resumeChain_ = false;     // a process ended meanwhile: the chain goes on after it
 };
