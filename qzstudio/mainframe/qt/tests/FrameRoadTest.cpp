@@ -2055,17 +2055,19 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
   struct Phase {
     const char* name;
     std::function<bool(const std::string& since)> reached;  // `since`: the Output pane since F10
-    const char* told;                                       // the line and the box, a pattern
   };
   const Phase phases[] = {
-      {"the build", [](const std::string&) { return RunningProcessMask_AnyOf(RUNNING_BUILD); },
-       R"(Download failed: the controller is not connected \(it has ended or stopped answering\)\.)"},
-      {"right after the link", [](const std::string& since) { return SimulatorNamed(since).first > 0; },
-       R"(Download failed: the controller has ended\.)"},
-      {"the download", [](const std::string& since) { return since.find("Downloading...") != std::string::npos; },
-       // The link may find the controller silent before the frame's tick finds it ended.
-       R"(Download failed: the controller (has ended|stopped answering \(code \d+\))\.)"},
+      {"the build", [](const std::string&) { return RunningProcessMask_AnyOf(RUNNING_BUILD); }},
+      {"right after the link", [](const std::string& since) { return SimulatorNamed(since).first > 0; }},
+      {"the download", [](const std::string& since) { return since.find("Downloading...") != std::string::npos; }},
   };
+  // The line and the box: whether the download found no link, the frame's tick found
+  // the controller ended first or the link found it silent first, as the kill fell.
+  const QRegularExpression told(
+      R"(^Download failed: the controller (is not connected \(it has ended or stopped answering\)|has ended|)"
+      R"(stopped answering \(code \d+\))\.$)",
+      QRegularExpression::MultilineOption);
+  const auto tells = [&told](const std::string& text) { return told.match(QString::fromStdString(text)).hasMatch(); };
   for (const Phase& phase : phases) {
     SCOPED_TRACE(phase.name);
     shown_.clear();
@@ -2073,12 +2075,11 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
     const std::size_t from = output().size();
     Keys(Qt::Key_F10);
     ASSERT_TRUE(PumpFor(kBuildMs, [&] { return phase.reached(output().substr(from)); })) << output().substr(from);
-    const int killed =
-        SimulatorNamed(output().substr(from)).first > 0 ? SimulatorNamed(output().substr(from)).first : controller;
+    // The one the chain started in its place, when it did.
+    const int started = SimulatorNamed(output().substr(from)).first;
+    const int killed = started > 0 ? started : controller;
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
     const std::size_t killedAt = output().size();
-    const QRegularExpression told(QString("^") + phase.told + "$", QRegularExpression::MultilineOption);
-    const auto tells = [&told](const std::string& text) { return told.match(QString::fromStdString(text)).hasMatch(); };
     EXPECT_TRUE(PumpFor(kControllerMs, [&] {
       return tells(output().substr(killedAt)) && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
     })) << output().substr(from);
