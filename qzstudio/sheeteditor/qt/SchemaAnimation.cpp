@@ -166,9 +166,11 @@ int SchemaAnimation::CollectComponent(SchemaComponent& component, int& total) {
       entry.mappedByteOffset = address.byteOffset;
       entry.mappedBit = address.bitInByte;
     } else {
-      // The controller has no value for it: it is told, and drawn without one.
-      TellNoAddress(text.GetSafeString()[0] != '\0' ? text.GetSafeString() : WrittenAddress(component), name);
-      continue;
+      const char* written = WrittenAddress(component);
+      TellNoAddress(text.GetSafeString()[0] != '\0' ? text.GetSafeString() : written, name);
+      // A block read at the address written on it has no value when the controller has
+      // no such place: it is drawn without one. Others are read through their instance.
+      if (symbol->IsCompTypeEx(kNeedsAddress) && written[0] != '\0') continue;
     }
     if (AnimationList().AddEntry(&entry) == 0) {
       RaiseError(kMissing, 0, 1, kSource, __LINE__, name);
