@@ -23,7 +23,10 @@
 // never ends, stopped by the controller's watchdog and told in the Output pane after
 // the run's own lines, run again and told again, mended and run; the Performance
 // pane's cycle rates and the status bar's bracket, true rates of the program's own run
-// after F10, after F8 and F10 and after F8 and F7.
+// after F10, after F8 and F10 and after F8 and F7; an F10 whose simulated controller is
+// killed during the build, right after the link or during the download, told failed
+// and why; Connect beside a sheet changed since its build, told in words, with the
+// contact whose address the controller lacks drawn without a value.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
