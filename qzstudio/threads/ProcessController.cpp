@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "commons/os/dispatcher.h"
 #include "commons/records/LittleEndian.h"
@@ -43,6 +44,47 @@ bool IsSuccessCode(int code) {
   return code == 0 || code == codes::kDownloadComplete || code == codes::kConnectOk ||
          code == codes::kCompiledWithoutErrors || code == codes::kSyncProgramAreaEmpty;
 }
+
+// Why an online step failed, in words, by the result the link or the live-control
+// thread gave; a result not listed here is told with the message table's text.
+struct FailureReason {
+  int first, last;
+  const char* why;
+};
+constexpr char kNotAnswering[] = "the controller stopped answering";
+constexpr char kNoProgramFile[] = "the program's file could not be read (build it first)";
+constexpr FailureReason kFailureReasons[] = {
+    {codes::kPortNotOpened, codes::kNoAnswer, kNotAnswering},
+    {codes::kCommunicationError, codes::kCommunicationError, kNotAnswering},
+    {codes::kUserBreak, codes::kUserBreak, "the link to the controller was taken down"},
+    {codes::kDownloadOpenFailed, codes::kDownloadOpenFailed, kNoProgramFile},
+    {codes::kDownloadNoFile, codes::kDownloadNoFile, kNoProgramFile},
+    {codes::kDownloadReadFailed, codes::kDownloadReadFailed, kNoProgramFile},
+    {codes::kDownloadHandshake, codes::kDownloadHandshake, kNotAnswering},
+    {codes::kDownloadUnexpectedReply, codes::kDownloadUnexpectedReply, "the controller answered out of turn"},
+    {codes::kDownloadControllerFailure, codes::kDownloadControllerFailure, "the controller refused the program"},
+    {codes::kDownloadOtherBlock, codes::kDownloadNoEndAck, kNotAnswering},
+    {codes::kDownloadNoReady, codes::kNoDataReply, kNotAnswering},
+    {codes::kImageBlockUnfit, codes::kImageBlockUnfit, "the program does not fit the controller's memory"},
+    {codes::kHostUnreachable, codes::kRunStopNotAcked, kNotAnswering},
+    {codes::kLiveControlRefused, codes::kLiveControlRefused, "the controller is not connected"},
+    {codes::kNoReply, codes::kNoReply, kNotAnswering},
+    {codes::kCommunicationBroken, codes::kCommunicationBroken, kNotAnswering},
+};
+
+std::string ReasonOf(int code) {
+  for (const FailureReason& r : kFailureReasons) {
+    if (code >= r.first && code <= r.last) return r.why;
+  }
+  const char* text = GetMessageByCode(static_cast<unsigned short>(code));
+  return text != nullptr && text[0] != '\0' ? text : "the controller link failed";
+}
+
+// The reason and the result it was told by.
+std::string WithCode(int code) { return platform::Format("%s (code %d)", ReasonOf(code), code); }
+
+constexpr char kControllerEnded[] = "the controller has ended";
+constexpr char kNoLink[] = "the controller is not connected (it has ended or stopped answering)";
 
 constexpr const char* kWatchdogStopText =
     "The PLC's watchdog stopped the program: one of its cycles did not end (a loop that never ends?). Run starts it "
@@ -187,6 +229,25 @@ int ProcessController::PostToLiveControl(uint16_t code) {
   return GetDispatcher().Post(SUBSCRIBER_LIVECONTROL, SUBSCRIBER_MAINFRAME, code, nullptr, 0);
 }
 
+const char* ProcessController::FailingStep() const {
+  if (awaiting_ == PROCESS_RUN) return "Run";
+  if (awaiting_ != 0 && queue_.Contains(PROCESS_DOWNLOAD, nullptr)) return "Download";
+  return nullptr;
+}
+
+void ProcessController::TellFailed(const char* step, const std::string& why) {
+  awaiting_ = 0;
+  const std::string text = platform::Format("%s failed: %s.", step, why);
+  ui_.ShowStatusMessage(text);
+  ui_.ShowMessageBox("Operation status", text, ProcessUi::kIconError);
+}
+
+bool ProcessController::Answered(uint8_t process) {
+  const bool awaited = awaiting_ == process;
+  if (awaited) awaiting_ = 0;
+  return awaited;
+}
+
 int ProcessController::DoConnect() {
   if (hooks_.connecting) hooks_.connecting();
   if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
@@ -202,6 +263,7 @@ int ProcessController::DoConnect() {
     return 0;
   }
   GetPLCStatus().connectionInProgress = 1;
+  awaiting_ = PROCESS_CONNECT;
   PostToLiveControl(REQ_LIVECONTROLMSG_PLC_CONNECT);
   return 1;
 }
@@ -225,9 +287,11 @@ int ProcessController::StartCompile() {
 int ProcessController::StartDownload() {
   if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
     ui_.ShowStatusMessage("Live-Control thread is OFF...");
+    TellFailed("Download", kNoLink);
     return 0;
   }
   ui_.ShowStatusMessage("Downloading...");
+  awaiting_ = PROCESS_DOWNLOAD;
   if (PostToLiveControl(REQ_LIVECONTROLMSG_PLC_DOWNLOAD) == 0) return 0;
   ui_.SetDownloadRunning(true);
   return 1;
@@ -236,6 +300,7 @@ int ProcessController::StartDownload() {
 int ProcessController::StartRun() {
   ui_.ShowStatusMessage("Running PLC...");
   InitMappingEnvironment();
+  awaiting_ = PROCESS_RUN;
   return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_RUN);
 }
 
@@ -247,6 +312,7 @@ int ProcessController::StartStop() {
 int ProcessController::StartSync() {
   ui_.ShowStatusMessage("Syncronizing...");
   InitMappingEnvironment();
+  awaiting_ = PROCESS_SYNC;
   PostToLiveControl(REQ_LIVECONTROLMSG_PLC_SYNC);
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);  // the watch window's upload request
   return 1;
@@ -288,6 +354,10 @@ void ProcessController::EndLinkToGoneController() {
   // next tick ends it.
   if (!linked || reentry_ != 0 || ending_) return;
   ending_ = true;
+  // A step that waits for the gone controller's answer has failed; an answer the link
+  // still gives for it is not taken.
+  const char* failed = FailingStep();
+  awaiting_ = 0;
   TakeDownLink();
   // The thread's end message is handled here, so that it is not taken for the end of
   // the thread a new connection starts.
@@ -296,6 +366,8 @@ void ProcessController::EndLinkToGoneController() {
     platform::ProcessUiEvents();
   goneController_ = false;
   ending_ = false;
+  if (failed != nullptr) TellFailed(failed, kControllerEnded);
+  if (std::exchange(resumeChain_, false)) NextProcess();
 }
 
 void ProcessController::OnWatchdogStop() {
@@ -327,7 +399,8 @@ int ProcessController::OnDispatcherNotification() {
   std::vector<uint8_t> reply(kReplyBytes);
   if (queue && queue->GetPendingCount() > 0 && queue->Pop(&code, &sender, reply.data(), &length, kReplyBytes)) {
     reply.resize(length);
-    if (HandleReply(code, reply)) {
+    // What the link being taken down from a gone controller still answers is not taken.
+    if (!ending_ && HandleReply(code, reply)) {
       TraceWrite('B', "OnDispatcherNotification: Issuing Next-Process\n");
       NextProcess();
     }
@@ -339,23 +412,31 @@ int ProcessController::OnDispatcherNotification() {
 
 bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& reply) {
   switch (code) {
-    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset:
-    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply);
-    case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset: return OpEndConnect(reply);
+    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset: return OpEndRunStop(code, reply, Answered(PROCESS_RUN));
+    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply, false);
+    case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset:
+      Answered(PROCESS_CONNECT);
+      return OpEndConnect(reply);
     case REQ_LIVECONTROLMSG_PLC_DISCONNECT + kLiveControlReplyOffset:
       DisconnectCleanup();
       ui_.ShowStatusMessage("Disconnection ok ...");
       SendBreakToLiveControlThread();
       return false;
-    case REQ_LIVECONTROLMSG_PLC_SYNC + kLiveControlReplyOffset: return OpEndSync(reply);
-    case REQ_LIVECONTROLMSG_PLC_DOWNLOAD + kLiveControlReplyOffset: return OpEndDownload(reply);
+    case REQ_LIVECONTROLMSG_PLC_SYNC + kLiveControlReplyOffset: Answered(PROCESS_SYNC); return OpEndSync(reply);
+    case REQ_LIVECONTROLMSG_PLC_DOWNLOAD + kLiveControlReplyOffset:
+      // The answer to a download already told failed (its controller ended) is not taken.
+      return Answered(PROCESS_DOWNLOAD) && OpEndDownload(reply);
     default: TraceWrite('B', "OnDispatcherNotification: Unknown (1)\n"); return false;
   }
 }
 
-bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply) {
+bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply, bool chained) {
   if (StatusOf(reply) != 0) {
-    ShowOperationStatus(codes::kNoAnswer);
+    if (chained) {
+      TellFailed("Run", kNotAnswering);
+    } else {
+      ShowOperationStatus(codes::kNoAnswer);
+    }
     return false;
   }
   PLCStatus& plc = GetPLCStatus();
@@ -379,7 +460,11 @@ bool ProcessController::OpEndConnect(const std::vector<uint8_t>& reply) {
   if (StatusOf(reply) != 0) {
     DisconnectCleanup();
     ui_.ShowStatusMessage("Cant connect PLC...");
-    ShowOperationStatus(ResultOf(reply));
+    if (queue_.Contains(PROCESS_DOWNLOAD, nullptr)) {
+      TellFailed("Download", WithCode(ResultOf(reply)));
+    } else {
+      ShowOperationStatus(ResultOf(reply));
+    }
     plc.connectionInProgress = 0;
     return false;
   }
@@ -427,7 +512,7 @@ bool ProcessController::OpEndDownload(const std::vector<uint8_t>& reply) {
   // A download erases what the controller held before it writes.
   if (StatusOf(reply) == 0xFF) {
     SetControllerHoldsProgram(false);
-    ui_.ShowStatusMessage(platform::Format("Download failed... (RCODE=%d)", ResultOf(reply)));
+    TellFailed("Download", WithCode(ResultOf(reply)));
     return false;
   }
   SetControllerHoldsProgram(true);
@@ -479,8 +564,14 @@ int ProcessController::EndLiveControl() {
     // A link the IDE took down itself (a failed connect has shown its own box) is
     // not a broken one.
     const bool tornDown = plc.disconnecting.load() == 1;
-    if (!tornDown && !(hooks_.closing && hooks_.closing())) shown = kConnectionBroken;
+    const char* step = FailingStep();
+    if (!tornDown && step != nullptr) {
+      TellFailed(step, kNotAnswering);
+    } else if (!tornDown && !(hooks_.closing && hooks_.closing())) {
+      shown = kConnectionBroken;
+    }
   }
+  awaiting_ = 0;
   GetPlcRequestLayer().Disconnect();
   plc.connectState = 0;
   ui_.SetDownloadRunning(false);  // a request the thread took with it has no reply
@@ -509,7 +600,11 @@ void ProcessController::EndProcess(int process, int result) {
       break;
     default: TraceFormat('B', "EndProcess ProcessID=%d nRetStatus=%d - Unhandled case\n", process, result); break;
   }
-  const bool next = succeeded && NextProcess() == 1;
+  // A process that ends while the link to a gone controller is being taken down lets
+  // the chain go on once the link is down.
+  const bool resume = succeeded && ending_;
+  resumeChain_ = resumeChain_ || resume;
+  const bool next = resume || (succeeded && NextProcess() == 1);
   if (!next) {
     tagPLCLINK close{};
     close.command = kCloseProgressCommand;

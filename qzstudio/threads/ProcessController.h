@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "commons/streams/ByteList.h"
 #include "platform/MessageSink.h"
@@ -104,9 +105,18 @@ class ProcessController {
   bool OpEndConnect(const std::vector<uint8_t>& reply);
   bool OpEndSync(const std::vector<uint8_t>& reply);
   bool OpEndDownload(const std::vector<uint8_t>& reply);
-  bool OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply);
+  // `chained`: the run a chain started and waits for.
+  bool OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply, bool chained);
   void EndCompile(int result);
   int EndLiveControl();
+  // The step the chain was at when its controller went: "Run" while the run awaits
+  // its answer, "Download" while the chain has a download still to come or under way,
+  // else null (nothing of a download or run is lost).
+  const char* FailingStep() const;
+  // The step failed: the Output pane and the operation-status box say so and why.
+  void TellFailed(const char* step, const std::string& why);
+  // True when the answer is the one the chain waits for (and no longer waits).
+  bool Answered(uint8_t process);
 
   ProcessUi& ui_;
   ProcessHooks hooks_;
@@ -114,6 +124,8 @@ class ProcessController {
   std::vector<uint8_t> queued_;
   uint32_t statusWord_ = 0;
   int reentry_ = 0;
+  uint8_t awaiting_ = 0;         // the process whose answer the chain waits for, or 0
   bool goneController_ = false;  // a link to a gone controller waits to be ended
   bool ending_ = false;          // EndLinkToGoneController is at work
+  bool resumeChain_ = false;     // a process ended meanwhile: the chain goes on after it
 };

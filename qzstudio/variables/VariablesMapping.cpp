@@ -26,8 +26,11 @@ constexpr int16_t kScratchCapacity = 20000;
 constexpr int16_t kScratchPickRadius = 4;
 constexpr int32_t kScratchSheetSize = 1000;
 
-int Internal(int line) {
-  RaiseError(kInternal, 1, 1, __FILE__, line, nullptr);
+// An address written on a block that the controller has no such place for (a bit
+// past 7, a word past the table): the user's text, not a fault of the program. Where it
+// was found goes to the trace and the log; the caller tells the user in words.
+int Unmappable(int line) {
+  RaiseError(kInternal, 0, 1, __FILE__, line, nullptr);
   return 0;
 }
 
@@ -198,7 +201,7 @@ int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const Symbo
     }
   }
   out = address;
-  if (record != nullptr && !Parse(address.GetSafeString(), *record)) return Internal(__LINE__);
+  if (record != nullptr && !Parse(address.GetSafeString(), *record)) return Unmappable(__LINE__);
   return 1;
 }
 

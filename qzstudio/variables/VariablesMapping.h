@@ -28,7 +28,8 @@ int VariablesMapping_ResolveAddress(DirectAddress& record, const char* text);
 // address (translated when it lies in a translated table), else the address of the
 // project variable its name text names. 1 with `out` (and `record` when given)
 // set; 0 with message codes::kConfigUndefinedName when the name is not a mapped
-// variable; 1 and nothing mapped for a symbol that is no memory component.
+// variable; 0 (with `out` set, the report in the trace) when the address is no place
+// of the controller; 1 and nothing mapped for a symbol that is no memory component.
 int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const SymbolV200* symbol, const char* name,
                              const char* variable);
 // The controller address a block stands for: a memory block's operand through

@@ -10,7 +10,10 @@
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/RaiseError.h"
+#include "platform/File.h"
+#include "platform/Format.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -34,6 +37,16 @@ void SwitchAnimationOff(bool empty) {
   const auto lock = animation.LockEntries();
   animation.SetActive(0);
   if (empty) animation.RemoveAll();
+}
+
+// Whether the sheet differs from the one the controller's program was built from:
+// changed and not saved, or saved after the build wrote the project information file
+// that the controller's program was checked against.
+bool ChangedSinceBuild(const WorkspaceItem& item) {
+  if (item.document != nullptr && item.document->IsModified()) return true;
+  int64_t sheet = 0, built = 0;
+  return platform::LastWriteTime(item.filePath, sheet) &&
+         platform::LastWriteTime(PLCControl_GetPiaFilePath().GetSafeString(), built) && sheet > built;
 }
 
 }  // namespace
@@ -116,6 +129,12 @@ int DebugDocumentTool::LoadDebugSheet(WorkspaceItem& item, bool resetView) {
   frame->GetDebugBar()->SelectSheetTab(item.documentId);
   GetWatchInfoManager().GetWatchManager().SetCurrentSheet(static_cast<int16_t>(item.documentId));
   if (resetView) view.ResetView();
+  if (ChangedSinceBuild(item)) {
+    frame_.ShowStatusMessage(platform::Format("The sheet \"%s\" has changed since the program on the controller was "
+                                              "built: build and download it (F10) to see the sheet run.",
+                                              item.displayName)
+                                 .c_str());
+  }
   view.RestartAnimation();
   return 1;
 }

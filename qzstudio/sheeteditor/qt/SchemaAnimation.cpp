@@ -59,6 +59,12 @@ bool Corner(const Rect& extent, const Rect& area) {
   return false;
 }
 
+// The address the user wrote on the component: its address field, else its reference.
+const char* WrittenAddress(const SchemaComponent& component) {
+  return component.address.GetStrLength() != 0 ? component.address.GetSafeString()
+                                               : component.reference.GetSafeString();
+}
+
 }  // namespace
 
 SchemaAnimation::SchemaAnimation(SchemaEditorView& view) : view_(view), sink_(&view) {
@@ -160,9 +166,11 @@ int SchemaAnimation::CollectComponent(SchemaComponent& component, int& total) {
       entry.mappedByteOffset = address.byteOffset;
       entry.mappedBit = address.bitInByte;
     } else {
-      CompilerMessagePushWarning(
-          platform::Format("No valid address was assigned to %s of component %s\n", text.GetSafeString(), name).c_str(),
-          "DBG", kNoAddressWarning);
+      const char* written = WrittenAddress(component);
+      TellNoAddress(text.GetSafeString()[0] != '\0' ? text.GetSafeString() : written, name);
+      // A block read at the address written on it has no value when the controller has
+      // no such place: it is drawn without one. Others are read through their instance.
+      if (symbol->IsCompTypeEx(kNeedsAddress) && written[0] != '\0') continue;
     }
     if (AnimationList().AddEntry(&entry) == 0) {
       RaiseError(kMissing, 0, 1, kSource, __LINE__, name);
@@ -177,6 +185,14 @@ int SchemaAnimation::CollectComponent(SchemaComponent& component, int& total) {
                                component.instance, added, (lastFlags & kLedItem) != 0 ? "IO Object (Using Leds)" : "")
                   .c_str());
   return added;
+}
+
+void SchemaAnimation::TellNoAddress(const char* address, const char* component) {
+  const std::string key = platform::Format("%d %s %s", view_.GetDocument().GetDocumentId(), address, component);
+  if (!toldNoAddress_.insert(key).second) return;
+  CompilerMessagePushWarning(
+      platform::Format("No valid address was assigned to %s of component %s\n", address, component).c_str(), "DBG",
+      kNoAddressWarning);
 }
 
 int SchemaAnimation::RequestAnimationUpload() {

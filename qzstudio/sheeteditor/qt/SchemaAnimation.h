@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,12 @@ class SchemaAnimation {
 
  private:
   int CollectComponent(SchemaComponent& component, int& total);
+  // Tells once, for the view's life, that the address written on a component of the
+  // sheet shown maps to no place of the controller.
+  void TellNoAddress(const char* address, const char* component);
   void DrawValueLabel(platform::MappedDeviceContext& dc, const Item& item, const std::vector<uint8_t>& data);
 
   SchemaEditorView& view_;
   platform::QtMessageSink sink_;
+  std::set<std::string> toldNoAddress_;  // sheet, address and component of each told
 };

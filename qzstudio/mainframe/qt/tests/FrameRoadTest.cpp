@@ -23,7 +23,10 @@
 // never ends, stopped by the controller's watchdog and told in the Output pane after
 // the run's own lines, run again and told again, mended and run; the Performance
 // pane's cycle rates and the status bar's bracket, true rates of the program's own run
-// after F10, after F8 and F10 and after F8 and F7.
+// after F10, after F8 and F10 and after F8 and F7; an F10 whose simulated controller is
+// killed during the build, right after the link or during the download, told failed
+// and why; Connect beside a sheet changed since its build, told in words, with the
+// contact whose address the controller lacks drawn without a value.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -2035,6 +2038,129 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
   frame_->FindAction(kCmdDisconnect)->trigger();
   EXPECT_TRUE(
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+}
+
+// The simulated controller the IDE started, killed (SIGKILL to its process id) at a
+// phase of F10: while the build runs (F10 given while the program runs on it), right
+// after the link (as the chain connects to a new one) and while the status bar says
+// "Downloading...". Each time the Output pane and the operation-status box say that
+// the download failed and why in words; nothing after the kill says the download
+// completed or the program runs, nor shows a bare result code; no debug diagram opens.
+TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAndWhy) {
+  ASSERT_TRUE(initialised_);
+  GetPLCStatus().userDisconnect = 0;
+  InstallPLCControlLayer();
+  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  frame_->Process().StartSimulatedController(PLCSIM_LINK);
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+
+  struct Phase {
+    const char* name;
+    std::function<bool(const std::string& since)> reached;  // `since`: the Output pane since F10
+  };
+  const Phase phases[] = {
+      {"the build", [](const std::string&) { return RunningProcessMask_AnyOf(RUNNING_BUILD); }},
+      {"right after the link", [](const std::string& since) { return SimulatorNamed(since).first > 0; }},
+      {"the download", [](const std::string& since) { return since.find("Downloading...") != std::string::npos; }},
+  };
+  // The line and the box: whether the download found no link, the frame's tick found
+  // the controller ended first or the link found it silent first, as the kill fell.
+  const QRegularExpression told(
+      R"(^Download failed: the controller (is not connected \(it has ended or stopped answering\)|has ended|)"
+      R"(stopped answering \(code \d+\))\.$)",
+      QRegularExpression::MultilineOption);
+  const auto tells = [&told](const std::string& text) { return told.match(QString::fromStdString(text)).hasMatch(); };
+  for (const Phase& phase : phases) {
+    SCOPED_TRACE(phase.name);
+    shown_.clear();
+    const int controller = SimulatorNamed(output()).first;
+    const std::size_t from = output().size();
+    Keys(Qt::Key_F10);
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return phase.reached(output().substr(from)); })) << output().substr(from);
+    // The one the chain started in its place, when it did.
+    const int started = SimulatorNamed(output().substr(from)).first;
+    const int killed = started > 0 ? started : controller;
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    const std::size_t killedAt = output().size();
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] {
+      return tells(output().substr(killedAt)) && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
+    })) << output().substr(from);
+    // The chain has nothing left to say.
+    QTest::qWait(1000);
+    const std::string since = output().substr(killedAt);
+    for (const char* line : {"Download complete...", "Running PLC...", "(RCODE="})
+      EXPECT_EQ(since.find(line), std::string::npos) << line << "\n" << since;
+    EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(), tells), 1) << ::testing::PrintToString(shown_);
+    EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
+    EXPECT_NE(ShownRunState(), 'R');
+  }
+}
+
+// With the counter built, downloaded and running, Online > Disconnect; its contact on
+// %IX0.0 given %IX99.99 in its property dialog and not saved; Online > Connect. No box
+// tells an internal error, and the Output pane names no source file of the program:
+// it tells once in words that %IX99.99 of the contact is no valid address, and that
+// the sheet has changed since the program on the controller was built. The debug
+// diagram draws the contact without a value.
+TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLightsNothingItCannotRead) {
+  ASSERT_TRUE(initialised_);
+  GetPLCStatus().userDisconnect = 0;
+  InstallPLCControlLayer();
+  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  frame_->Process().StartSimulatedController(PLCSIM_LINK);
+  SchemaEditorDoc* document = OpenSampleSheet("counter");
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(ChooseFromMenuBar("&Online", kCmdDisconnect));
+  ASSERT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+
+  SchemaEditorView& view = ViewOf(document);
+  const SchemaComponent* contact = FindComponent(*document->GetSheet(), "INPUT", "%IX0.0");
+  ASSERT_NE(contact, nullptr);
+  ASSERT_TRUE(InPropertyDialog(view, *contact, [](QLineEdit* entry) {
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(entry, "%IX99.99");
+    QTest::keyClick(entry, Qt::Key_Return);
+  }));
+  ASSERT_NE(FindComponent(*document->GetSheet(), "INPUT", "%IX99.99"), nullptr);
+  ASSERT_TRUE(document->IsModified());
+
+  shown_.clear();
+  const std::size_t from = output().size();
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    frame_->UpdateCommandStates();
+    return frame_->FindAction(kCmdConnect)->isEnabled();
+  }));
+  ASSERT_TRUE(ChooseFromMenuBar("&Online", kCmdConnect));
+  ASSERT_TRUE(PumpFor(kControllerMs,
+                      [&] {
+                        return GetPLCStatus().GetConnectState() == 1 && frame_->GetDebugDocument() != nullptr &&
+                               !shown_.empty();
+                      }))
+      << output().substr(from) << ::testing::PrintToString(shown_);
+  // Some restarts of the animation.
+  QTest::qWait(3500);
+  const std::string since = output().substr(from);
+  EXPECT_EQ(shown_, std::vector<std::string>{"Connection OK"});
+  for (const char* internal : {"RaiseError", ".cpp", "Internal error"})
+    EXPECT_EQ(since.find(internal), std::string::npos) << internal << "\n" << since;
+  const std::string noAddress = "No valid address was assigned to %IX99.99 of component INPUT";
+  const std::size_t told = since.find(noAddress);
+  EXPECT_NE(told, std::string::npos) << since;
+  EXPECT_EQ(since.find(noAddress, told + 1), std::string::npos) << "told once\n" << since;
+  EXPECT_NE(since.find("has changed since the program on the controller was built: build and download it (F10) to "
+                       "see the sheet run."),
+            std::string::npos)
+      << since;
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  ASSERT_NE(debug, nullptr);
+  const SchemaComponent* shown = FindComponent(*debug->GetSheet(), "INPUT", "%IX99.99");
+  ASSERT_NE(shown, nullptr);
+  for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot())
+    EXPECT_NE(item.component, shown) << "the contact is drawn with a value";
+  document->SetModifiedFlag(false);
 }
 
 }  // namespace
