@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "commons/os/dispatcher.h"
 #include "commons/records/LittleEndian.h"
@@ -82,6 +83,7 @@ void ProcessController::Queue(std::initializer_list<uint8_t> codes, bool clear) 
   if (clear) {
     queue_.Clear();
     queued_.clear();
+    linkForChain_ = false;
   }
   for (uint8_t code : codes) {
     queue_.Append(code);
@@ -136,7 +138,9 @@ void ProcessController::CompileDownload() { QueueBuildChain({PROCESS_DOWNLOAD});
 void ProcessController::QueueBuildChain(std::initializer_list<uint8_t> after) {
   Queue({PROCESS_COMPILE}, true);
   if (GetPLCStatus().GetConnectState() == 0) {
+    const bool linkIdle = !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL);
     if (!PrepareConnection()) return;
+    linkForChain_ = linkIdle;
     Queue({PROCESS_CONNECT, PROCESS_SYNC}, false);
   }
   Queue(after, false);
@@ -445,11 +449,15 @@ void ProcessController::EndCompile(int result) {
   const bool ok = result == codes::kCompiledWithoutErrors;
   if (ok) statusWord_ |= kCompileOk;
   RunningProcessMask_Remove(RUNNING_BUILD);
+  const bool linkForChain = std::exchange(linkForChain_, false);
   if (ok) {
     ui_.CloseCompilingDialog();
     ui_.Beep(ProcessUi::kBeepOk);
     return;
   }
+  // The chain ends here: the live-control thread its connection was prepared with
+  // goes, and the commands are as they were before the chain.
+  if (linkForChain) TakeDownLink();
   ui_.Beep(ProcessUi::kBeepWarning);
   tagCOMPILINGPROGRESSION record{};
   record.flags = kCompileFailedFlags;

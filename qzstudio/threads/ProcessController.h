@@ -116,4 +116,7 @@ class ProcessController {
   int reentry_ = 0;
   bool goneController_ = false;  // a link to a gone controller waits to be ended
   bool ending_ = false;          // EndLinkToGoneController is at work
+  // The chain's connection preparation started the live-control thread, which a
+  // failed compile takes down again.
+  bool linkForChain_ = false;
 };

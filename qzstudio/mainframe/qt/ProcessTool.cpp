@@ -157,6 +157,12 @@ void ProcessTool::ReplaceEndedSimulator() {
   Tell(simulator_.ReplaceEnded(comm));
 }
 
+int ProcessTool::DisconnectIfNeeded() {
+  NoteSimulatorEnd();
+  if (IsProcessCommandAvailable(kCmdDisconnect, ProcessCommandState()) != 0) process_->Disconnect();
+  return 1;
+}
+
 void ProcessTool::OnTimer() {
   NoteSimulatorEnd();
   process_->OnTimer();

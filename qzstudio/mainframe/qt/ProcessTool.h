@@ -49,6 +49,9 @@ class ProcessTool {
   // tells in the Output pane what was done; the line told.
   std::string StartSimulatedController(const std::string& program);
 
+  // Online > Disconnect run when it is offered (a link to the controller is up); 1.
+  int DisconnectIfNeeded();
+
   // One tick of the frame timer.
   void OnTimer();
   void StopLiveControlThread();
