@@ -285,19 +285,34 @@ void ProcessController::TakeDownLink() {
   plc.connectionInProgress = 0;
 }
 
+void ProcessController::AwaitLiveControlEnd() {
+  const auto until = std::chrono::steady_clock::now() + kThreadEndWait;
+  while (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) && std::chrono::steady_clock::now() < until)
+    platform::ProcessUiEvents();
+}
+
+bool ProcessController::Linked() {
+  return RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) || GetPLCStatus().GetConnectState() != 0;
+}
+
+int ProcessController::DisconnectIfNeeded() {
+  if (!Linked()) return 1;
+  GetPLCStatus().userDisconnect = 1;
+  Queue({}, true);
+  DisconnectCleanup();
+  AwaitLiveControlEnd();
+  return 1;
+}
+
 void ProcessController::EndLinkToGoneController() {
-  const bool linked = RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) || GetPLCStatus().GetConnectState() != 0;
+  const bool linked = Linked();
   goneController_ = linked;
   // A reply being handled, or this very call further out, has the link in hand: the
   // next tick ends it.
   if (!linked || reentry_ != 0 || ending_) return;
   ending_ = true;
   TakeDownLink();
-  // The thread's end message is handled here, so that it is not taken for the end of
-  // the thread a new connection starts.
-  const auto until = std::chrono::steady_clock::now() + kThreadEndWait;
-  while (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) && std::chrono::steady_clock::now() < until)
-    platform::ProcessUiEvents();
+  AwaitLiveControlEnd();
   goneController_ = false;
   ending_ = false;
 }
@@ -457,7 +472,10 @@ void ProcessController::EndCompile(int result) {
   }
   // The chain ends here: the live-control thread its connection was prepared with
   // goes, and the commands are as they were before the chain.
-  if (linkForChain) TakeDownLink();
+  if (linkForChain) {
+    TakeDownLink();
+    AwaitLiveControlEnd();
+  }
   ui_.Beep(ProcessUi::kBeepWarning);
   tagCOMPILINGPROGRESSION record{};
   record.flags = kCompileFailedFlags;

@@ -159,8 +159,7 @@ void ProcessTool::ReplaceEndedSimulator() {
 
 int ProcessTool::DisconnectIfNeeded() {
   NoteSimulatorEnd();
-  if (IsProcessCommandAvailable(kCmdDisconnect, ProcessCommandState()) != 0) process_->Disconnect();
-  return 1;
+  return process_->DisconnectIfNeeded();
 }
 
 void ProcessTool::OnTimer() {

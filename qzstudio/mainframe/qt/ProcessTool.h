@@ -49,7 +49,8 @@ class ProcessTool {
   // tells in the Output pane what was done; the line told.
   std::string StartSimulatedController(const std::string& program);
 
-  // Online > Disconnect run when it is offered (a link to the controller is up); 1.
+  // The link to the controller, when there is one, ended before the call returns
+  // (ProcessController::DisconnectIfNeeded); 1.
   int DisconnectIfNeeded();
 
   // One tick of the frame timer.
