@@ -76,6 +76,8 @@ class FrameServices {
   virtual int SaveAllDocuments() = 0;
   // Closes the workspace and every document; 1.
   virtual int CloseWorkspaceCommand() = 0;
+  // Disconnects from the controller when a link to it is up, before it returns; 1.
+  virtual int DisconnectIfNeeded() = 0;
   // The folder of the path becomes the configuration's last project folder; 1.
   virtual int SetLastProjectFolder(const std::string& path) = 0;
   // Before a build: the modified workspace and documents saved after asking; 0 when refused.

@@ -33,6 +33,8 @@ class SheetEditorHost {
     (void)y;
     (void)zone;
   }
+  // The text in the main frame's status bar, for the while it shows a message.
+  virtual void ShowStatusText(const char* text) { (void)text; }
   // The main frame's flag that enables the GND, INPUT, OUTPUT and PWR shortcuts.
   virtual bool LibraryShortcutsEnabled() const { return false; }
   // The names the component property dialogs offer for a block's variable: the list

@@ -124,6 +124,7 @@ void ProcessController::Queue(std::initializer_list<uint8_t> codes, bool clear) 
   if (clear) {
     queue_.Clear();
     queued_.clear();
+    linkForChain_ = false;
   }
   for (uint8_t code : codes) {
     queue_.Append(code);
@@ -178,7 +179,9 @@ void ProcessController::CompileDownload() { QueueBuildChain({PROCESS_DOWNLOAD});
 void ProcessController::QueueBuildChain(std::initializer_list<uint8_t> after) {
   Queue({PROCESS_COMPILE}, true);
   if (GetPLCStatus().GetConnectState() == 0) {
+    const bool linkIdle = !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL);
     if (!PrepareConnection()) return;
+    linkForChain_ = linkIdle;
     Queue({PROCESS_CONNECT, PROCESS_SYNC}, false);
   }
   Queue(after, false);
@@ -347,8 +350,27 @@ void ProcessController::TakeDownLink() {
   plc.connectionInProgress = 0;
 }
 
+void ProcessController::AwaitLiveControlEnd() {
+  const auto until = std::chrono::steady_clock::now() + kThreadEndWait;
+  while (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) && std::chrono::steady_clock::now() < until)
+    platform::ProcessUiEvents();
+}
+
+bool ProcessController::Linked() {
+  return RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) || GetPLCStatus().GetConnectState() != 0;
+}
+
+int ProcessController::DisconnectIfNeeded() {
+  if (!Linked()) return 1;
+  GetPLCStatus().userDisconnect = 1;
+  Queue({}, true);
+  DisconnectCleanup();
+  AwaitLiveControlEnd();
+  return 1;
+}
+
 void ProcessController::EndLinkToGoneController() {
-  const bool linked = RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) || GetPLCStatus().GetConnectState() != 0;
+  const bool linked = Linked();
   goneController_ = linked;
   // A reply being handled, or this very call further out, has the link in hand: the
   // next tick ends it.
@@ -359,11 +381,7 @@ void ProcessController::EndLinkToGoneController() {
   const char* failed = FailingStep();
   awaiting_ = 0;
   TakeDownLink();
-  // The thread's end message is handled here, so that it is not taken for the end of
-  // the thread a new connection starts.
-  const auto until = std::chrono::steady_clock::now() + kThreadEndWait;
-  while (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL) && std::chrono::steady_clock::now() < until)
-    platform::ProcessUiEvents();
+  AwaitLiveControlEnd();
   goneController_ = false;
   ending_ = false;
   if (failed != nullptr) TellFailed(failed, kControllerEnded);
@@ -530,10 +548,17 @@ void ProcessController::EndCompile(int result) {
   const bool ok = result == codes::kCompiledWithoutErrors;
   if (ok) statusWord_ |= kCompileOk;
   RunningProcessMask_Remove(RUNNING_BUILD);
+  const bool linkForChain = std::exchange(linkForChain_, false);
   if (ok) {
     ui_.CloseCompilingDialog();
     ui_.Beep(ProcessUi::kBeepOk);
     return;
+  }
+  // The chain ends here: the live-control thread its connection was prepared with
+  // goes, and the commands are as they were before the chain.
+  if (linkForChain) {
+    TakeDownLink();
+    AwaitLiveControlEnd();
   }
   ui_.Beep(ProcessUi::kBeepWarning);
   tagCOMPILINGPROGRESSION record{};

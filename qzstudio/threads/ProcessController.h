@@ -67,6 +67,10 @@ class ProcessController {
   // The 100 ms timer: the compiling dialog shows the published progress record, and a
   // link to a controller known gone that could not be ended at once is ended.
   void OnTimer();
+  // The link to the controller, when there is one (the live-control thread runs or a
+  // connection is made), ended at once as the user's disconnect: the queue emptied, the
+  // link and the thread taken down and the thread's end awaited; 1.
+  int DisconnectIfNeeded();
   // The controller at the other end of the link is known to be gone (the simulated
   // controller the IDE started has ended): the link is taken down at once, with no
   // retries and no box, and the next connection makes a new one.
@@ -100,6 +104,11 @@ class ProcessController {
   // Breaks the link and the live-control thread and waits until the thread has
   // exited; the controller is shown offline.
   void TakeDownLink();
+  // The live-control thread's end message handled here (waited for at most a few
+  // seconds), so that it is not taken for the end of the thread a new connection starts.
+  void AwaitLiveControlEnd();
+  // The live-control thread runs or a connection is made.
+  static bool Linked();
   int PostToLiveControl(uint16_t code);
   bool HandleReply(uint16_t code, const std::vector<uint8_t>& reply);
   bool OpEndConnect(const std::vector<uint8_t>& reply);
@@ -128,4 +137,7 @@ class ProcessController {
   bool goneController_ = false;  // a link to a gone controller waits to be ended
   bool ending_ = false;          // EndLinkToGoneController is at work
   bool resumeChain_ = false;     // a process ended meanwhile: the chain goes on after it
+  // The chain's connection preparation started the live-control thread, which a
+  // failed compile takes down again.
+  bool linkForChain_ = false;
 };

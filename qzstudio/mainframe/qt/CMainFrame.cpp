@@ -1043,6 +1043,8 @@ void CMainFrame::OnCompileEnded() { AutoTestTool::OnAteCompileEnded(); }
 
 int CMainFrame::CloseWorkspaceCommand() { return workspace_->CloseWorkspaceCommand(); }
 
+int CMainFrame::DisconnectIfNeeded() { return process_->DisconnectIfNeeded(); }
+
 int CMainFrame::SetLastProjectFolder(const std::string& path) { return workspace_->SetLastProjectFolder(path); }
 
 int CMainFrame::SaveBeforeBuild() { return workspace_->SaveBeforeBuild(); }

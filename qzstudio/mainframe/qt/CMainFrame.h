@@ -237,6 +237,7 @@ class CMainFrame : public QMainWindow,
   int RebuildResourceBrowsingList() override;
   void OnCompileEnded() override;
   int CloseWorkspaceCommand() override;
+  int DisconnectIfNeeded() override;
   int SetLastProjectFolder(const std::string& path) override;
   int SaveBeforeBuild() override;
 

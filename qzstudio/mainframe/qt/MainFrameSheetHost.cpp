@@ -40,6 +40,8 @@ void MainFrameSheetHost::ShowCursorPosition(int32_t x, int32_t y, const char* zo
   frame_.SetCursorText(x, y, zone);
 }
 
+void MainFrameSheetHost::ShowStatusText(const char* text) { frame_.SetStatusText(text); }
+
 bool MainFrameSheetHost::LibraryShortcutsEnabled() const {
   return frame_.GetLibraryPane() != nullptr && frame_.GetLibraryPane()->HasLibrary();
 }

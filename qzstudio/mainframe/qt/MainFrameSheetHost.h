@@ -16,6 +16,7 @@ class MainFrameSheetHost : public SheetEditorHost {
   void ApplyDisplaySwitches() override;
   // The frame's cursor pane shows "X: %d,Y: %d (zone)".
   void ShowCursorPosition(int32_t x, int32_t y, const char* zone) override;
+  void ShowStatusText(const char* text) override;
   bool LibraryShortcutsEnabled() const override;
   // The frame's list of the project variables' names (the sheet documents' components
   // point at it: the frame closes its documents before the list goes), refilled by

@@ -157,6 +157,11 @@ void ProcessTool::ReplaceEndedSimulator() {
   Tell(simulator_.ReplaceEnded(comm));
 }
 
+int ProcessTool::DisconnectIfNeeded() {
+  NoteSimulatorEnd();
+  return process_->DisconnectIfNeeded();
+}
+
 void ProcessTool::OnTimer() {
   NoteSimulatorEnd();
   process_->OnTimer();

@@ -49,6 +49,10 @@ class ProcessTool {
   // tells in the Output pane what was done; the line told.
   std::string StartSimulatedController(const std::string& program);
 
+  // The link to the controller, when there is one, ended before the call returns
+  // (ProcessController::DisconnectIfNeeded); 1.
+  int DisconnectIfNeeded();
+
   // One tick of the frame timer.
   void OnTimer();
   void StopLiveControlThread();

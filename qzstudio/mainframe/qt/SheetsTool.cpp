@@ -134,8 +134,11 @@ int SheetsTool::OnDocumentContextMenu(uint16_t id, intptr_t point) {
 int SheetsTool::PagePropertiesCommand(TreeNode node) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceItem* item = workspace.GetItemByTreeItem(node);
-  if (item == nullptr || item->type != WSITEM_SHEET || item->document == nullptr) return 0;
-  auto* document = static_cast<SchemaEditorDoc*>(item->document);
+  if (item == nullptr || item->type != WSITEM_SHEET) return 0;
+  // A sheet that is not open (the debug diagram shows it while the editor is closed)
+  // is opened: the dialog measures and resizes the sheet its editor holds.
+  auto* document = dynamic_cast<SchemaEditorDoc*>(
+      item->document != nullptr ? item->document : frame_.OpenItemDocumentById(item->documentId));
   auto* frame = dynamic_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(document));
   if (frame == nullptr) return 0;
   SchemaEditor& sheet = *document->GetSheet();

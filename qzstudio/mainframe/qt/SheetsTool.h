@@ -32,8 +32,9 @@ class SheetsTool {
   void SetDocumentMenuRunner(ContextMenu::Runner runner) {
     documentMenu_ = std::make_unique<ContextMenu>(std::move(runner));
   }
-  // The page properties of the item's open sheet: no smaller than its contents (400
-  // when empty), no larger than 20000; 1 when the sheet was resized.
+  // The page properties of the item's sheet, opened first when it is not open: no
+  // smaller than its contents (400 when empty), no larger than 20000; 1 when the
+  // sheet was resized.
   int PagePropertiesCommand(TreeNode node);
   // The text properties dialog on a copy of the text; OK writes it back. Its answer.
   int EditTextProperties(SchemaText& text);

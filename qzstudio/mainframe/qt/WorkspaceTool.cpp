@@ -92,7 +92,11 @@ WorkspaceTool::WorkspaceTool(FrameServices& frame, CommandRegistry& commands) : 
       {kCmdSaveWorkspace, [this] { SaveWorkspaceCommand(); }},
       {kCmdToolbarSaveWorkspace, [this] { SaveWorkspaceCommand(); }},
       {kCmdSaveWorkspaceAs, [this] { SaveWorkspaceAs(); }},
-      {kCmdCloseWorkspace, [this] { CloseWorkspaceCommand(); }},
+      {kCmdCloseWorkspace,
+       [this] {
+         frame_.DisconnectIfNeeded();
+         CloseWorkspaceCommand();
+       }},
       {kCmdSaveAll, [this] { frame_.SaveAllDocuments(); }},
   };
   for (const auto& [id, run] : menu) commands.Add(id, run);

@@ -22,7 +22,8 @@ class WorkspaceTool {
   // the workspace and config.xml (0 without a workspace path: nothing written); save
   // as (not into the data folder nor a folder that does not exist; the documents
   // stay in their files, which the file written names from its own folder); close
-  // (asking, no cancel; the path cleared). Each 1, or 0 where it failed. A file
+  // (asking, no cancel; the path cleared; the menu's command disconnects from the
+  // controller first). Each 1, or 0 where it failed. A file
   // opened, or a workspace written, becomes the first of the recent workspaces.
   int NewWorkspace();
   int OpenWorkspaceCommand();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/SteadyClock.h"
+#include "qzstudio/controls/TreeStore.h"
 #include "qzstudio/controls/qt/ContextMenu.h"
 #include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
@@ -84,6 +85,11 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   static constexpr platform::Color kBookmarkColor = 0x40205C;
   static constexpr const char* kBookmarkCaption = "Bookmark";
   static constexpr int kBookmarkCorner = 7;
+  // What the status bar says when an edit of the sheet is refused because the
+  // controller runs the program.
+  static constexpr const char* kHeldWhileRunningText =
+      "The sheet is held while the controller runs the program: stop it (Online > Stop, F8) or disconnect "
+      "(Online > Disconnect) to edit it";
 
   enum TimerState : uint8_t { kArmed = 0, kExpired = 1, kConsumed = 2 };
 
@@ -275,7 +281,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   static bool IsIoComponent(const char* symbol);
   static bool IsInputComponent(const char* symbol);
   static bool IsVariableReader(const char* symbol, int& width);
-  uint16_t GetWorkspaceItemId() const { return doc_.GetDocumentId(); }
+  // The WorkSpace tree's node of the sheet's item (the debug diagram's: of the sheet it
+  // shows), as the tree's own menu names it to the frame; kNoNode without one.
+  TreeNode GetWorkspaceNode() const;
   // A command of the component menu for the component at the index.
   void RunComponentCommand(int command, uint16_t index);
 
@@ -311,6 +319,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   };
 
   bool EditingAllowed() const;
+  // EditingAllowed, and when only the controller's run holds the sheet the status bar
+  // says so (kHeldWhileRunningText).
+  bool EditingAllowedOrTold() const;
   bool PointerInClient() const;
   // Scrolls the sheet's top-left corner into the window's; whether it is there.
   void ShowSheetCorner();

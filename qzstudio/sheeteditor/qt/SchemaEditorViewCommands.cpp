@@ -19,6 +19,7 @@
 #include "qzstudio/sheeteditor/SheetEditorHost.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 
 using platform::Point;
 using platform::Rect;
@@ -138,9 +139,16 @@ bool SchemaEditorView::OnCommand(uint16_t id) {
       return true;
     case kCmdPinHelp: options.pinhelp = options.pinhelp != 0 ? 0 : 1; return true;
     case kCmdNoAction: return true;
-    case kCmdSheetProperties: PostMessageToMainFrame(kCmdPageProperties, 0, GetWorkspaceItemId()); return true;
+    case kCmdSheetProperties:
+      PostMessageToMainFrame(kCmdPageProperties, 0, static_cast<intptr_t>(GetWorkspaceNode()));
+      return true;
     default: return false;  // the main frame's own: the library pane's shortcuts, the test, Ctrl+W
   }
+}
+
+TreeNode SchemaEditorView::GetWorkspaceNode() const {
+  const WorkspaceItem* item = GetWorkspaceManager().GetItemById(doc_.GetDocumentId());
+  return item != nullptr ? item->treeNode : kNoNode;
 }
 
 // ---- Display switches --------------------------------------------------------------------------

@@ -58,6 +58,12 @@ bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 bool SchemaEditorView::EditingAllowed() const { return doc_.IsEditingAllowed() && GetPLCStatus().GetRunState() != 'R'; }
 
+bool SchemaEditorView::EditingAllowedOrTold() const {
+  if (EditingAllowed()) return true;
+  if (doc_.IsEditingAllowed()) GetSheetEditorHost().ShowStatusText(kHeldWhileRunningText);
+  return false;
+}
+
 // ---- Tools ------------------------------------------------------------------------------
 
 void SchemaEditorView::SetSheetTool(uint8_t tool, uint8_t editMode, uint8_t clientTool, int32_t carried) {
@@ -192,7 +198,7 @@ void SchemaEditorView::OnLButtonDown(Point device) {
   current_ = p;
   lastDevice_ = device;
   if (GetTool() == kToolSelectAdd) {
-    dragMove_ = PickAtPoint(p) == 1 && overSelection_ && EditingAllowed();
+    dragMove_ = PickAtPoint(p) == 1 && overSelection_ && EditingAllowedOrTold();
     if (dragMove_) SetXorObjectCount(0);
   }
   BeginCapture();
@@ -360,7 +366,7 @@ uint16_t SchemaEditorView::ObjectStoodFor(uint16_t hit) {
 }
 
 void SchemaEditorView::OnLButtonDblClk(Point device) {
-  if (!doc_.IsEditingAllowed() || GetPLCStatus().GetRunState() == 'R') return;
+  if (!EditingAllowedOrTold()) return;
   if (PickAtPoint(PointUnderPointer(device)) == 1) {
     const uint16_t object = ObjectStoodFor(hitItem_);
     const uint8_t type = Sheet().GetObjectType(object);

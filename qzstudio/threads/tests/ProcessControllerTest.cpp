@@ -3,8 +3,9 @@
 // disconnected and connected (the build back end on its thread with the real
 // toolchain and stand-in sheet compilers), watches resolved through the mapping and
 // animation while running, a user disconnect, a reconnect, a killed controller and
-// a failed compile, a link to a controller known gone ended and made again; a stop by
-// the watchdog; the operation-status texts; no status poll before the connect.
+// a failed compile (alone, and at the start of Compile-Download-Run, which leaves no
+// live-control thread), a link to a controller known gone ended and made again; a
+// stop by the watchdog; the operation-status texts; no status poll before the connect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -270,6 +271,19 @@ TEST_P(ProcessQueue, AFailedCompileKeepsTheResultsDialog) {
   EXPECT_EQ(ui.Beeps().back(), ProcessUi::kBeepWarning);
   controller.HandleMessage({USERMSG_CLOSE_COMPILING_DIALOG, 0, 0});
   EXPECT_FALSE(ui.CompilingDialogOpen());
+}
+
+// Compile-Download-Run while disconnected prepares its connection (the live-control
+// thread started) before it builds; a failed build ends the chain, and the thread goes
+// with it: no process runs, and no box tells of a broken link.
+TEST_P(ProcessQueue, AFailedCompileOfCompileDownloadRunLeavesNoLiveControlThread) {
+  g_standIns.failingSheet = "Pumps";
+  controller.CompileDownloadRun();
+  EXPECT_TRUE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+  ASSERT_TRUE(Pump([] { return !RunningProcessMask_Any(); })) << RunningProcessMask_Get() << Shown();
+  EXPECT_GT(CompilerGetErrorCount(), 0);
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+  EXPECT_TRUE(ui.Boxes().empty()) << Shown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ProcessQueue, ::testing::Values('G', 'F'), qztest::CaseItselfName{});

@@ -2,9 +2,12 @@
 // counter sample without its preset literal) shows "Compiling results..."; the box
 // closed by its Close button, by Escape typed into it or by the window manager's close
 // request (its title bar's close button) is gone, and the next failed build shows its
-// box again.
+// box again. F10 whose build fails leaves the commands as they were before it: Build >
+// Compile offered and F5 building.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -14,6 +17,7 @@
 
 #include "data/SampleSheets.h"
 #include "platform/qt/tests/WindowManagerWindow.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
@@ -53,12 +57,13 @@ class FrameCompilingWindowTest : public ::testing::Test, protected qztest::Frame
     tagCOMPILINGPROGRESSION record{};
     DLL_Exchange_SetCompilingProgression(&record);
   }
-  // F5 typed into the frame; the box shown once the build has ended with errors and
-  // the frame's tick has given it the results, or null when none shows.
-  DCompiling* BoxOfAFailedBuild() {
+  // The key (F5 unless told) typed into the frame; the box shown once the build has
+  // ended with errors and the frame's tick has given it the results, or null when none
+  // shows.
+  DCompiling* BoxOfAFailedBuild(Qt::Key key = Qt::Key_F5) {
     ForgetTheResults();
     ActivateFrame();
-    QTest::keyClick(frame_->windowHandle(), Qt::Key_F5);
+    QTest::keyClick(frame_->windowHandle(), key);
     DCompiling* box = nullptr;
     const bool shown = qztest::PumpFor(60000, [&] {
       tagCOMPILINGPROGRESSION record{};
@@ -68,6 +73,16 @@ class FrameCompilingWindowTest : public ::testing::Test, protected qztest::Frame
              box->Texts().caption == "Compiling results...";
     });
     return shown ? box : nullptr;
+  }
+
+  // A click on the box's Close button, where it is drawn.
+  static void ClickClose(DCompiling& box) {
+    auto* button = qobject_cast<QPushButton*>(box.GetControl(DCompiling::kIdButton));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->text().toStdString(), "Close");
+    const QPoint at = button->mapTo(&box, button->rect().center());
+    ASSERT_EQ(box.childAt(at), button);
+    QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, at);
   }
 
   // The IDE's dialogs, as the program registers them.
@@ -80,15 +95,7 @@ TEST_F(FrameCompilingWindowTest, EveryFailedBuildShowsItsBoxHoweverTheLastOneWas
     const char* way;
     std::function<void(DCompiling&)> close;
   } ways[] = {
-      {"its Close button",
-       [](DCompiling& box) {
-         auto* button = qobject_cast<QPushButton*>(box.GetControl(DCompiling::kIdButton));
-         ASSERT_NE(button, nullptr);
-         ASSERT_EQ(button->text().toStdString(), "Close");
-         const QPoint at = button->mapTo(&box, button->rect().center());
-         ASSERT_EQ(box.childAt(at), button);
-         QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, at);
-       }},
+      {"its Close button", [](DCompiling& box) { ClickClose(box); }},
       {"Escape",
        [](DCompiling& box) {
          box.activateWindow();
@@ -108,6 +115,27 @@ TEST_F(FrameCompilingWindowTest, EveryFailedBuildShowsItsBoxHoweverTheLastOneWas
     EXPECT_EQ(frame_->Process().GetCompilingDialog(), nullptr);
   }
   EXPECT_NE(BoxOfAFailedBuild(), nullptr) << "F5 after the box was closed by " << ways[std::size(ways) - 1].way;
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// Disconnected, F10 prepares the connection and builds first; its build fails and its
+// box is closed with its Close button. Nothing of the connection is left: Build >
+// Compile is offered in its menu, Online > Disconnect is not, and F5 builds again.
+TEST_F(FrameCompilingWindowTest, AFailedF10LeavesCompileOfferedAndF5Builds) {
+  QPointer<DCompiling> box = BoxOfAFailedBuild(Qt::Key_F10);
+  ASSERT_FALSE(box.isNull()) << "F10";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  ClickClose(*box);
+  ASSERT_TRUE(qztest::PumpUntil([&box] { return box.isNull(); }));
+  EXPECT_TRUE(qztest::PumpUntil([] { return !RunningProcessMask_Any(); })) << RunningProcessMask_Get();
+  QAction* compile = frame_->FindAction(kCmdCompile);
+  EXPECT_TRUE(qztest::PumpUntil([compile] { return compile->isEnabled(); }));
+  QMenu* build = OpenMenu("&Build");
+  ASSERT_NE(build, nullptr);
+  EXPECT_TRUE(build->actions().contains(compile) && compile->isEnabled());
+  build->close();
+  EXPECT_FALSE(frame_->FindAction(kCmdDisconnect)->isEnabled());
+  EXPECT_NE(BoxOfAFailedBuild(), nullptr) << "F5";
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 

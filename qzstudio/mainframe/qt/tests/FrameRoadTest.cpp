@@ -26,7 +26,10 @@
 // after F10, after F8 and F10 and after F8 and F7; an F10 whose simulated controller is
 // killed during the build, right after the link or during the download, told failed
 // and why; Connect beside a sheet changed since its build, told in words, with the
-// contact whose address the controller lacks drawn without a value.
+// contact whose address the controller lacks drawn without a value; the sheet held
+// while the counter runs and the status bar saying why, and File > Close Workspace
+// disconnecting first; Sheet properties from the menu of the running sheet and of
+// its debug diagram.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -712,6 +715,8 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
   // The start-stop sample's sheet leaves this row free.
   static constexpr int32_t kFreeRow = 240;
+  // The counter sample's sheet leaves this point free, below its blocks.
+  static constexpr platform::Point kCounterFreePoint{200, 232};
   // The scaling sample's sheet leaves this row free, in sight in the frame as it starts.
   static constexpr int32_t kScalingFreeRow = 120;
   // The placed component of the symbol whose origin lies on the row (the copy a
@@ -2161,6 +2166,95 @@ TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLig
   for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot())
     EXPECT_NE(item.component, shown) << "the contact is drawn with a value";
   document->SetModifiedFlag(false);
+}
+
+// The counter run with F10: a double click on its literal, on its own sheet brought to
+// the front from its node, opens no dialog while the controller runs it, and the status
+// bar says why and how to free the sheet. File > Close Workspace, chosen from the menu
+// bar, disconnects first: Online > Disconnect and Stop are greyed and the status bar
+// shows the controller stopped. The blinker opened next is editable: a double click on
+// one of its literals opens the literal's dialog.
+TEST_F(FrameRoadTest, CloseWorkspaceDisconnectsFirstAndTheWorkspaceOpenedNextIsEditable) {
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
+                                    << ::testing::PrintToString(shown_);
+  SchemaEditorDoc* counter = DoubleClickSheetNode();
+  ASSERT_NE(counter, nullptr);
+  const SchemaComponent* preset = FindComponent(*counter->GetSheet(), "IDENT", "3");
+  ASSERT_NE(preset, nullptr);
+  EXPECT_FALSE(DoubleClickOpensAPropertyDialog(ViewOf(counter), CentreOf(ViewOf(counter), *preset)));
+  const QString held =
+      "The sheet is held while the controller runs the program: stop it (Online > Stop, F8) or disconnect "
+      "(Online > Disconnect) to edit it";
+  QLabel& activity = *frame_->StatusPane(kPaneActivity);
+  EXPECT_TRUE(PumpFor(5000, [&] { return activity.text() == held; })) << activity.text().toStdString();
+
+  ASSERT_TRUE(ChooseFromMenuBar("&File", kCmdCloseWorkspace));
+  EXPECT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->FindAction(kCmdDisconnect)->isEnabled());
+  EXPECT_FALSE(frame_->FindAction(kCmdStop)->isEnabled());
+  EXPECT_TRUE(frame_->FindAction(kCmdConnect)->isEnabled());
+  EXPECT_EQ(ShownRunState(), 'S');
+
+  SchemaEditorDoc* blinker = OpenSampleSheet("blinker");
+  ASSERT_NE(blinker, nullptr);
+  const SchemaComponent* duration = FindComponent(*blinker->GetSheet(), "IDENT32", nullptr);
+  ASSERT_NE(duration, nullptr);
+  EXPECT_TRUE(DoubleClickOpensAPropertyDialog(ViewOf(blinker), CentreOf(ViewOf(blinker), *duration)));
+  controller.Kill();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// While the counter runs on the controller after F10, "Sheet properties" chosen from
+// the menu of the sheet's empty area opens "FBD Page Properties", as the WorkSpace
+// tree's item of the sheet does: on the debug diagram with the counter's own sheet
+// closed (which opens it), then on the counter's sheet.
+TEST_F(FrameRoadTest, SheetPropertiesFromTheSheetsMenuOpensItsDialogWhileTheProgramRuns) {
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  SchemaEditorDoc* counter = OpenSampleSheet("counter");
+  ASSERT_NE(counter, nullptr);
+  CloseByItsTab(counter);
+  WorkspaceItem* item = ProcessTool::FirstSheetItem();
+  ASSERT_TRUE(PumpFor(5000, [&] { return item->document == nullptr; }));
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
+                                    << ::testing::PrintToString(shown_);
+
+  // The dialog, once it shows, is closed with Escape.
+  const auto opensPageProperties = [&](SchemaEditorDoc* document) {
+    SchemaEditorView& view = ViewOf(document);
+    bool opened = false;
+    QTimer dialogWatch;
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (opened || !window->isVisible() || window->windowTitle() != "FBD Page Properties") continue;
+        opened = true;  // before the wait, whose events may call this again
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+      }
+    });
+    dialogWatch.start(50);
+    bool chosen = false;
+    const std::vector<std::string> items =
+        MenuAt(view, ViewportPoint(view, kCounterFreePoint), kCmdPageProperties, &chosen);
+    EXPECT_TRUE(chosen) << ::testing::PrintToString(items);
+    return PumpFor(5000, [&] { return opened; });
+  };
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return ViewOf(debug).IsPainted(); }));
+  EXPECT_TRUE(opensPageProperties(debug)) << "on the debug diagram";
+  EXPECT_NE(item->document, nullptr) << "the sheet opened";
+  counter = DoubleClickSheetNode();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_TRUE(opensPageProperties(counter)) << "on the counter's sheet";
+  StopAndDisconnect();
+  controller.Kill();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
 }  // namespace
