@@ -2,7 +2,8 @@
 // workspace model (Kestrel; two sheets of the standard library, a BrioBASIC script,
 // project variables and the board's pins) is built by the diagram compiler, the
 // BrioBASIC compiler and the toolchain, downloaded to the simulated controller and
-// run; a fault in a sheet or in the script fails the build and links nothing. Two
+// run; a fault in a sheet or in the script fails the build and links nothing, and a
+// sheet stored with a two-input SEL is refused with the input it lacks named. Two
 // sheets that number their watched timers alike link, and each watch hook reads its
 // own timer. The watch window names a watched member as the build's watch table does.
 #include <gtest/gtest.h>
@@ -34,7 +35,9 @@
 #include "qzstudio/watches/WatchWindowModel.h"
 #include "qzstudio/watches/tests/WatchWindowFixtures.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
+#include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
 #include "testsupport/ControllerRun.h"
 #include "testsupport/WholeFile.h"
 
@@ -201,6 +204,34 @@ TEST_F(ArmBuildEndToEnd, AFaultInASheetOrTheScriptLinksNothing) {
   EXPECT_EQ(result, kBuildErrors);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front().rfind("NET:", 0), 0u) << errors.front();
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+// A sheet stored while SEL had two inputs, the selector and one value, wired as they
+// were: the build names the component and the value it lacks, and links nothing.
+TEST_F(ArmBuildEndToEnd, AStoredTwoInputSelIsRefusedNamingItsMissingInput) {
+  LibraryV200 before;
+  ASSERT_EQ(before.LoadV200(QZ_STDLIB_SLX), LibraryV200::kLoadOk);
+  PlugList& pins = *before.GetSymbolByName("SEL", nullptr)->GetPlugList();
+  for (int p = pins.GetCount() - 1; p >= 0; --p) {
+    if (std::string(pins.Get(p)->GetName()) == "IN3") pins.Remove(p);
+  }
+  const SampleSheet select{"select.dfb",
+                           {{"READVAR", "%MW102", 16, 40},
+                            {"READVAR", "%MW103", 16, 104},
+                            {"SEL", "U7", 160, 32},
+                            {"ASSIGN", "%MW200", 320, 40}},
+                           {{0, "OUT", 2, "IN1", 0}, {1, "OUT", 2, "IN2", 120}, {2, "OUT", 3, "IN", 0}}};
+  SchemaEditor stored;
+  ASSERT_TRUE(SampleSheets::Build(select, before, stored));
+  ASSERT_TRUE(stored.SaveSheetFile(Path("pump.dfb").c_str()));
+  CompilerMessageClear();
+  EXPECT_EQ(Build(), kBuildErrors);
+  std::string errors;
+  for (const std::string& text : Messages('E')) errors += text + "\n";
+  EXPECT_NE(errors.find("SEL"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("U7"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("IN3"), std::string::npos) << errors;
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
 }
 
