@@ -219,7 +219,7 @@ TEST_F(ArmBuildEndToEnd, AStoredTwoInputSelIsRefusedNamingItsMissingInput) {
   const SampleSheet select{"select.dfb",
                            {{"READVAR", "%MW102", 16, 40},
                             {"READVAR", "%MW103", 16, 104},
-                            {"SEL", "U7", 160, 32},
+                            {"SEL", "U1", 160, 32},
                             {"ASSIGN", "%MW200", 320, 40}},
                            {{0, "OUT", 2, "IN1", 0}, {1, "OUT", 2, "IN2", 120}, {2, "OUT", 3, "IN", 0}}};
   SchemaEditor stored;
@@ -229,9 +229,9 @@ TEST_F(ArmBuildEndToEnd, AStoredTwoInputSelIsRefusedNamingItsMissingInput) {
   EXPECT_EQ(Build(), kBuildErrors);
   std::string errors;
   for (const std::string& text : Messages('E')) errors += text + "\n";
-  EXPECT_NE(errors.find("SEL"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("U7"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("IN3"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Component SEL "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("REF=\"U1\""), std::string::npos) << errors;
+  EXPECT_NE(errors.find("plug IN3"), std::string::npos) << errors;
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
 }
 
