@@ -1,6 +1,8 @@
 #include "stdlib/LibraryCheck.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "fbdc/CompilerState.h"
 #include "fbdc/codegen/TreeWalk.h"
@@ -8,6 +10,7 @@
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkTables.h"
+#include "fbdc/targets/Thumb2InlineOperations.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "stdlib/SymbolBuilder.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -86,6 +89,47 @@ std::string Lower(std::string text) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   }
   return text;
+}
+
+// The registers of a line's operands, in order: r<n> as n, per operand.
+std::vector<std::vector<int>> OperandRegisters(std::string_view operands) {
+  std::vector<std::vector<int>> registers(1);
+  for (std::size_t k = 0; k < operands.size(); ++k) {
+    if (operands[k] == ',') registers.emplace_back();
+    const bool starts = operands[k] == 'r' && (k == 0 || operands[k - 1] == ' ' || operands[k - 1] == ',');
+    if (!starts || k + 1 >= operands.size() || operands[k + 1] < '0' || operands[k + 1] > '9') continue;
+    int number = 0;
+    while (k + 1 < operands.size() && operands[k + 1] >= '0' && operands[k + 1] <= '9')
+      number = number * 10 + (operands[++k] - '0');
+    registers.back().push_back(number);
+  }
+  return registers;
+}
+
+// How many operand registers from r0 an in-line operation needs loaded: one past the
+// highest that a line reads before a line writes it. A line writes its first operand
+// and reads the others; it reads the first as well when it compares, in movt (which
+// keeps the low half) and in a two-operand form other than a move.
+int OperandsRead(const InlineOperation& operation) {
+  std::set<int> written;
+  int needed = 0;
+  for (const InlineLine& line : operation.lines) {
+    if (line.text == nullptr) break;
+    const std::string_view text = line.text;
+    const std::size_t gap = text.find(' ');
+    const std::string_view mnemonic = text.substr(0, gap);
+    const auto operands = OperandRegisters(gap == std::string_view::npos ? "" : text.substr(gap + 1));
+    const bool compares = mnemonic.starts_with("cmp");
+    const bool move = mnemonic.starts_with("mov") && mnemonic != "movt";
+    const bool readsFirst = compares || mnemonic == "movt" || (!move && operands.size() == 2);
+    for (std::size_t k = readsFirst ? 0 : 1; k < operands.size(); ++k) {
+      for (const int reg : operands[k]) {
+        if (!written.count(reg)) needed = std::max(needed, reg + 1);
+      }
+    }
+    if (!compares) written.insert(operands[0].begin(), operands[0].end());
+  }
+  return needed;
 }
 
 bool IsLibraryBlock(const SymbolDescription& symbol) {
@@ -188,6 +232,30 @@ void LibraryCheck::CheckDataSizes(LibraryV200& library) {
   }
   ReleaseCompilerTables();
   GetCompilerState().boundLibrary = nullptr;
+}
+
+void LibraryCheck::CheckOperands() {
+  Thumb2BuildIntrinsicTable();
+  for (const SymbolDescription& symbol : description_.symbols) {
+    const uint32_t code = Thumb2GetIntrinsicCode(symbol.name.c_str());
+    const uint32_t flags = Thumb2GetIntrinsicFlags(symbol.name.c_str());
+    const auto inputs = std::count_if(symbol.pins.begin(), symbol.pins.end(),
+                                      [](const PinDescription& p) { return p.direction == 'I'; });
+    const int given = static_cast<int>(inputs + symbol.parms.size());
+    if (flags & kPrintedInLine) {
+      const InlineOperation* operation = FindInlineOperation(code);
+      const int read = operation ? OperandsRead(*operation) : 0;
+      if (read > given)
+        Fault(symbol.name + ": its in-line code reads " + std::to_string(read) + " operands, the symbol gives " +
+              std::to_string(given));
+      continue;
+    }
+    if (code == 0 || flags != 0 || (code >> 16) == kValueClass) continue;
+    const int taken = Thumb2GetIntrinsicOperands(code);
+    if (taken != given)
+      Fault(symbol.name + ": its call takes " + std::to_string(taken) + " operands, the symbol gives " +
+            std::to_string(given));
+  }
 }
 
 const SymbolDescription* LibraryCheck::Find(const std::string& name) const {

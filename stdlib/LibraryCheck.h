@@ -2,8 +2,9 @@
 // compiler: every routine a symbol's code reaches is defined in the runtime archive,
 // every runtime block family has its symbol with the family's record shape, every
 // source is one the compiler's tree walk starts from, the
-// library file holds the description's symbols, and the compiler sizes each data
-// record as the runtime lays it out. Each failed check adds one line to Faults().
+// library file holds the description's symbols, the compiler sizes each data
+// record as the runtime lays it out, and the code of each built-in operator reads the
+// operands its symbol gives. Each failed check adds one line to Faults().
 #pragma once
 
 #include <set>
@@ -29,6 +30,10 @@ class LibraryCheck {
   void CheckLibrary(LibraryV200& library);
   // Binds the library to the compiler and compares its data-record sizes.
   void CheckDataSizes(LibraryV200& library);
+  // Every built-in operator reads no operand the symbol does not give (its inputs, then
+  // its parameters, from r0 on): its in-line lines read no register beyond them, and a
+  // called one takes exactly as many as the compiler loads before the call.
+  void CheckOperands();
 
   const std::vector<std::string>& Faults() const { return faults_; }
 

@@ -947,6 +947,39 @@ std::vector<Row> Comparisons() {
 
 TEST_F(WholeLibrary, ComparisonAndScaling) { Run(Comparisons()); }
 
+// SEL gives IN2 for a selector IN1 of 0 and IN3 for any other. CMP_W compares IN1 with
+// IN2 in the relation its dialog's qualifier names, as the comparators above compare
+// their input with their value: below (3, 16), at (5, 5), above (16, 3). One placed
+// without a qualifier compares for equality.
+Row WordComparison(const std::string& what, const std::vector<SampleParameter>& parameters, const Relation& relation) {
+  return {"CMP_W",
+          what,
+          parameters,
+          {},
+          {{{3, 16}, {relation.answers[0]}}, {{5, 5}, {relation.answers[1]}}, {{16, 3}, {relation.answers[2]}}}};
+}
+
+const std::vector<Row> kSelectAndCompare = [] {
+  std::vector<Row> rows = {
+      {"SEL",
+       "IN2 for a selector of 0, else IN3",
+       {},
+       {},
+       {{{0, 0x1111, 0x2222}, {0x1111}},
+        {{1, 0x1111, 0x2222}, {0x2222}},
+        {{2, 0x1111, 0x2222}, {0x2222}},
+        {{7, 0x1111, 0x2222}, {0x2222}}}},
+      WordComparison("no qualifier chosen", {}, kRelations[0]),
+  };
+  for (const Relation& relation : kRelations) {
+    const std::string qualifier = std::to_string(relation.qualifier);
+    rows.push_back(WordComparison("qualifier " + qualifier, {{"qualifier", qualifier}}, relation));
+  }
+  return rows;
+}();
+
+TEST_F(WholeLibrary, SelectionAndWordComparison) { Run(kSelectAndCompare); }
+
 // ---- Analogue and pulse I/O -----------------------------------------------------------
 // The simulated firmware has no converters, counters or encoders: its answers come from
 // words of the table the rows set, and the calls are checked.

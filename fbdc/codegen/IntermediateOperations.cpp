@@ -12,6 +12,7 @@
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/NumberText.h"
 #include "fbdc/codegen/CodeGenReport.h"
+#include "fbdc/codegen/ConstantEncoding.h"
 #include "fbdc/codegen/Lowering.h"
 #include "fbdc/codegen/PcodeBuffer.h"
 #include "fbdc/codegen/TempStack.h"
@@ -23,10 +24,12 @@
 #include "fbdc/targets/Thumb2Casts.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/targets/Thumb2SheetPieces.h"
 #include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 #include "symengine/DataStructItem.h"
+#include "symengine/ResourcePlugItem.h"
 #include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
@@ -227,8 +230,35 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
   Report(c, member ? member : "");
 }
 
+// The value of c's constant of that name; 0 when c carries none (a component stored
+// before its symbol had the parameter).
+uint32_t ParameterValue(uint16_t c, const char* name) {
+  for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
+    const NetConstant& constant = CompGetConstant(c, n);
+    uint32_t word = 0;
+    if (constant.name == name && ConstantWord(constant, word)) return word;
+  }
+  return 0;
+}
+
+// The parameters of operator c, in its symbol's order, each into the operand register
+// after its inputs and the parameters before it.
+void LoadParameterOperands(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  const SymbolV200* symbol = LibGetSymbolPtr(r.symbolIndex);
+  if (symbol == nullptr) return;
+  const ResourcePlugItemList& parameters = *symbol->GetResourcePlugItemList();
+  auto slot = static_cast<uint8_t>(LibGetInputPlugCount(r.symbolName.c_str()));
+  for (int i = 0; i < parameters.GetCount(); ++i) {
+    const ResourcePlugItem* item = parameters.Get(i);
+    if (item == nullptr || !item->inNetlist || item->dataType == kIecBitfield) continue;
+    LowerRegisterValue(Thumb2OperandRegister(slot++), ParameterValue(c, item->name.GetSafeString()));
+  }
+}
+
 void PlaceCall(uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
+  if (r.intrinsicCode != 0 && (r.flags & kIntrinsicValue) == 0) LoadParameterOperands(c);
   if (member == nullptr || *member == '\0') {
     LowerClassCall(c, r.flags, r.intrinsicCode);
     return Report(c, "");

@@ -11,6 +11,7 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -146,6 +147,17 @@ void LowerRegisterMove(uint8_t target, uint8_t source) {
   record.operand.reg = target;
   record.operand.reg2 = source;
   Place();
+}
+
+void LowerRegisterValue(uint8_t reg, uint32_t value) {
+  if (reg == 0 || reg >= kRegisterStack) {
+    fbdc::RaiseError(codes::kFbdImpossibleState, 1, "lowering", __LINE__);
+    return;
+  }
+  PcodeBuffer& out = GetPcodeBuffer();
+  const char* name = Thumb2RegisterName(reg);
+  out.PlaceCodeLine(4, platform::Format("movw %s,#%u", name, value & 0xFFFFu));
+  if (value >> 16) out.PlaceCodeLine(4, platform::Format("movt %s,#%u", name, value >> 16));
 }
 
 void LowerMovePreviousResult(uint16_t c) {

@@ -37,6 +37,9 @@ void LowerStackStore(uint8_t reg, uint16_t type, uint16_t offset);
 void LowerStackLoad(uint8_t reg, uint16_t type, uint16_t offset);
 void LowerStackRelease(uint32_t bytes);
 void LowerRegisterMove(uint8_t target, uint8_t source);
+// A value into register `reg` (r0 to r15): its low half, then its high half when it has
+// one; internal error 6200 and nothing for a stack position.
+void LowerRegisterValue(uint8_t reg, uint32_t value);
 // r0 to the register the call's first value takes once its structure pointers are in
 // r0 (and r1).
 void LowerMovePreviousResult(uint16_t c);

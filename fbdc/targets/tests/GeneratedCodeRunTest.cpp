@@ -1,8 +1,8 @@
 // The code the Thumb-2 target prints runs on the simulated controller, linked
 // like a controller program with the runtime: every conversion gives the same result
 // as the runtime's conversion routine of the same pair for register contents of every
-// kind (upper bits set, signs, NaN, saturation), and every in-line operation computes
-// what its block means.
+// kind (upper bits set, signs, NaN, saturation), every in-line operation computes
+// what its block means, and a value loaded into a register arrives whole.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -183,6 +183,23 @@ TEST_F(GeneratedCodeRunTest, InlineOperationsComputeWhatTheirBlocksMean) {
       EXPECT_EQ(Call(std::string("op_") + m.name, {a, b, c}), m.meaning(a, b, c))
           << m.name << std::hex << " of 0x" << a << ", 0x" << b;
   }
+}
+
+// An operator's parameter is loaded into the register after its inputs: every value,
+// of one half or two, arrives whole in a register other than r0.
+TEST_F(GeneratedCodeRunTest, AValueLoadedIntoARegisterArrivesWhole) {
+  const uint32_t values[] = {0, 5, 0xFFFF, 0x10000, 0x12345678, 0xFFFFFFFF};
+  std::vector<std::string> routines;
+  for (const uint32_t value : values) {
+    routines.push_back(platform::Format("value_%lx", value));
+    Routine(routines.back());
+    LowerRegisterValue(3, value);  // r2
+    LowerRegisterMove(1, 3);
+    RoutineEnd();
+  }
+  ASSERT_NO_FATAL_FAILURE(Start(".syntax unified\n.thumb\n.text\n" + Print(), routines));
+  for (const uint32_t value : values)
+    EXPECT_EQ(Call(platform::Format("value_%lx", value), {7, 7, 7}), value) << std::hex << value;
 }
 
 }  // namespace

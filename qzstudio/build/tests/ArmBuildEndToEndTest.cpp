@@ -3,7 +3,8 @@
 // project variables and the board's pins) is built by the diagram compiler, the
 // BrioBASIC compiler and the toolchain, downloaded to the simulated controller and
 // run; a fault in a sheet or in the script fails the build and links nothing, and so
-// does a block that the controller's runtime gives no meaning. Two sheets that number
+// does a block that the controller's runtime gives no meaning; a sheet stored with a
+// two-input SEL is refused with the input it lacks named. Two sheets that number
 // their watched timers alike link, and each watch hook reads its own timer. The watch
 // window names a watched member as the build's watch table does.
 #include <gtest/gtest.h>
@@ -35,7 +36,9 @@
 #include "qzstudio/watches/WatchWindowModel.h"
 #include "qzstudio/watches/tests/WatchWindowFixtures.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
+#include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
 #include "testsupport/ControllerRun.h"
 #include "testsupport/WholeFile.h"
 
@@ -251,6 +254,34 @@ TEST_F(RealCompilersBuild, ABlockWithoutMeaningFailsTheBuild) {
     EXPECT_EQ(errors[1], "SYS:ERROR: (SYS7999) Compilation aborted due errors");
     EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
   }
+}
+
+// A sheet stored while SEL had two inputs, the selector and one value, wired as they
+// were: the build names the component and the value it lacks, and links nothing.
+TEST_F(ArmBuildEndToEnd, AStoredTwoInputSelIsRefusedNamingItsMissingInput) {
+  LibraryV200 before;
+  ASSERT_EQ(before.LoadV200(QZ_STDLIB_SLX), LibraryV200::kLoadOk);
+  PlugList& pins = *before.GetSymbolByName("SEL", nullptr)->GetPlugList();
+  for (int p = pins.GetCount() - 1; p >= 0; --p) {
+    if (std::string(pins.Get(p)->GetName()) == "IN3") pins.Remove(p);
+  }
+  const SampleSheet select{"select.dfb",
+                           {{"READVAR", "%MW102", 16, 40},
+                            {"READVAR", "%MW103", 16, 104},
+                            {"SEL", "U1", 160, 32},
+                            {"ASSIGN", "%MW200", 320, 40}},
+                           {{0, "OUT", 2, "IN1", 0}, {1, "OUT", 2, "IN2", 120}, {2, "OUT", 3, "IN", 0}}};
+  SchemaEditor stored;
+  ASSERT_TRUE(SampleSheets::Build(select, before, stored));
+  ASSERT_TRUE(stored.SaveSheetFile(Path("pump.dfb").c_str()));
+  CompilerMessageClear();
+  EXPECT_EQ(Build(), kBuildErrors);
+  std::string errors;
+  for (const std::string& text : Messages('E')) errors += text + "\n";
+  EXPECT_NE(errors.find("Component SEL "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("REF=\"U1\""), std::string::npos) << errors;
+  EXPECT_NE(errors.find("plug IN3"), std::string::npos) << errors;
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
 }
 
 // A sheet whose fifth block is a TON (instance 5) on %IX0.<bit>, 10 s, driving
