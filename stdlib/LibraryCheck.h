@@ -2,8 +2,9 @@
 // compiler: every routine a symbol's code reaches is defined in the runtime archive,
 // every runtime block family has its symbol with the family's record shape, every
 // source is one the compiler's tree walk starts from, the
-// library file holds the description's symbols, and the compiler sizes each data
-// record as the runtime lays it out. Each failed check adds one line to Faults().
+// library file holds the description's symbols, the compiler sizes each data
+// record as the runtime lays it out and reads each output of a block through the
+// block's accessor where it has one. Each failed check adds one line to Faults().
 #pragma once
 
 #include <set>
@@ -29,11 +30,18 @@ class LibraryCheck {
   void CheckLibrary(LibraryV200& library);
   // Binds the library to the compiler and compares its data-record sizes.
   void CheckDataSizes(LibraryV200& library);
+  // Every output of a block that has an accessor for it (`defined`: the runtime's
+  // routines; a block with state has one for each output) is read through that accessor
+  // by the compiler's tree walk: the block alone on a sheet, each output ending a tree.
+  void CheckOutputAccessors(LibraryV200& library, const std::set<std::string>& defined);
 
   const std::vector<std::string>& Faults() const { return faults_; }
 
  private:
   const SymbolDescription* Find(const std::string& name) const;
+  // The routines the compiler's code calls ("__<name>[_<member>]") for the block alone
+  // on a sheet, each output ending a tree.
+  static std::set<std::string> CompiledCalls(const SymbolDescription& symbol);
   void Fault(const std::string& text) { faults_.push_back(text); }
 
   const LibraryDescription& description_;
