@@ -226,8 +226,8 @@ void LibraryCheck::CheckOutputAccessors(LibraryV200& library, const std::set<std
   Thumb2BuildIntrinsicTable();
   GetCompilerState().boundLibrary = &library;
   GetCompilerState().datastructTargetLanguage = kCompilerDataLanguage;
+  const uint16_t kElement = kSymbolInput | kSymbolOutput | kSymbolMemory | kSymbolGround;
   for (const SymbolDescription& symbol : description_.symbols) {
-    const uint16_t kElement = kSymbolInput | kSymbolOutput | kSymbolMemory | kSymbolGround;
     if ((symbol.typeFlags & kElement) || Thumb2GetIntrinsicCode(symbol.name.c_str()) != 0) continue;
     const bool state = (symbol.typeFlags & kSymbolState) != 0;
     std::vector<std::pair<std::string, std::string>> accessors;  // (output, accessor)
