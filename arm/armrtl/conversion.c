@@ -42,7 +42,7 @@ static ULNG32 Convert(ULNG32 value, enum ValueType src, enum ValueType dst) {
   value = AtWidth(value, src);
   if (dst == TYPE_bool) return value != 0;
   if (dst == TYPE_real) return FloatBitsOf(IsSigned(src) ? __floatsisf((int)value) : __floatunsisf(value));
-  if (dst == TYPE_time && IsSigned(src) && (INT32)value < 0) return 0;
+  if ((dst == TYPE_time || dst == TYPE_duration32) && IsSigned(src) && (INT32)value < 0) return 0;
   return AtWidth(value, dst);
 }
 

@@ -96,14 +96,14 @@ void ToReal(uint16_t source, std::vector<CastLine>& lines) {
 
 // Integer to integer: wrapping to a result no wider than the source needs only the
 // result's extension; a wider result needs the source's, and a signed source the
-// tick mask of a tick result as well. A negative value is no time: a TIME result of a
-// signed source is 0 for it. BOOL, 0 or 1, fits every result.
+// tick mask of a tick result as well. A negative value is no duration: a TIME or
+// DURATION32 result of a signed source is 0 for it. BOOL, 0 or 1, fits every result.
 void BetweenIntegers(uint16_t source, uint16_t result, std::vector<CastLine>& lines) {
   if (source == kIecDword && result == kIecByte) return lines.assign({kClearByte3, kClearByte2, kClearByte1});
   if (source == kIecDword && result == kIecWord) return lines.assign({kClearByte3, kClearByte2});
   if (source == kIecWord && result == kIecByte) return lines.assign({kZeroExtend16, kClearByte1});
   if (source == kIecBool) return lines.push_back(kNop);
-  if (result == kIecTime && IsSigned(source)) {
+  if (IsTicks(result) && IsSigned(source)) {
     if (const CastLine* extension = Extension(source)) lines.push_back(*extension);
     lines.insert(lines.end(), {kNotNegative, kTicks});
     return;
