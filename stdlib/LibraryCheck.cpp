@@ -4,13 +4,17 @@
 #include <set>
 #include <string_view>
 
+#include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/codegen/TreeWalk.h"
+#include "fbdc/codegen/VarSegments.h"
 #include "fbdc/driver/CompilerTables.h"
 #include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/targets/Thumb2InlineOperations.h"
+#include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "stdlib/SymbolBuilder.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -137,6 +141,34 @@ bool IsLibraryBlock(const SymbolDescription& symbol) {
   return !symbol.pins.empty() && (symbol.typeFlags & kNoCall) == 0;
 }
 
+// One component of a netlist, its plugs given as ("<pin>",<type>,<node>).
+std::string NetlistComponent(const std::string& symbol, const std::string& reference, int number,
+                             const std::string& plugs) {
+  return "COMPONENT(\"" + symbol + "\",\"" + reference + "\",\"\"," + std::to_string(number) + ",100," +
+         std::to_string(100 * number) + ")\n\tPLUGS\n" + plugs +
+         "\tENDPLUGS\n\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\n"
+         "ENDCOMPONENT\n";
+}
+
+std::string NetlistPlug(const std::string& pin, uint16_t type, int node) {
+  const char* name = Typ1131::GetTypeName(type);
+  return "\t\t(\"" + pin + "\"," + (name ? name : "*") + "," + std::to_string(node) + ")\n";
+}
+
+// The block alone on a sheet, each pin on a node of its own and each output read by a
+// ground rail.
+std::string BlockSheet(const SymbolDescription& symbol) {
+  std::string plugs;
+  std::string grounds;
+  int node = 0;
+  for (const PinDescription& pin : symbol.pins) {
+    plugs += NetlistPlug(pin.name, pin.type, ++node);
+    if (pin.direction == 'O')
+      grounds += NetlistComponent("GND", "G" + std::to_string(node), node + 1, NetlistPlug("OUT", pin.type, node));
+  }
+  return "GLOBALS\nENDGLOBALS\n" + NetlistComponent(symbol.name, "U1", 1, plugs) + grounds + "END\n";
+}
+
 }  // namespace
 
 std::vector<std::string> LibraryCheck::RuntimeTargets(const SymbolDescription& symbol) {
@@ -256,6 +288,48 @@ void LibraryCheck::CheckOperands() {
       Fault(symbol.name + ": its call takes " + std::to_string(taken) + " operands, the symbol gives " +
             std::to_string(given));
   }
+}
+
+void LibraryCheck::CheckOutputAccessors(LibraryV200& library, const std::set<std::string>& defined) {
+  Thumb2BuildIntrinsicTable();
+  GetCompilerState().boundLibrary = &library;
+  GetCompilerState().datastructTargetLanguage = kCompilerDataLanguage;
+  const uint16_t kElement = kSymbolInput | kSymbolOutput | kSymbolMemory | kSymbolGround;
+  for (const SymbolDescription& symbol : description_.symbols) {
+    if ((symbol.typeFlags & kElement) || Thumb2GetIntrinsicCode(symbol.name.c_str()) != 0) continue;
+    const bool state = (symbol.typeFlags & kSymbolState) != 0;
+    std::vector<std::pair<std::string, std::string>> accessors;  // (output, accessor)
+    for (const PinDescription& pin : symbol.pins) {
+      const std::string accessor = "__" + symbol.RuntimeName() + "_" + Lower(pin.name);
+      if (pin.direction == 'O' && (state || defined.count(accessor))) accessors.emplace_back(pin.name, accessor);
+    }
+    if (accessors.empty()) continue;
+    const std::set<std::string> called = CompiledCalls(symbol);
+    for (const auto& [output, accessor] : accessors) {
+      if (!called.count(accessor)) Fault(symbol.name + ": the compiler reads " + output + " without " + accessor);
+    }
+  }
+  GetCompilerState().boundLibrary = nullptr;
+}
+
+std::set<std::string> LibraryCheck::CompiledCalls(const SymbolDescription& symbol) {
+  std::set<std::string> called;
+  if (InitCompilerTables() != 0) return called;
+  LoadNetlistText(BlockSheet(symbol), symbol.name);
+  TreeWalk::ResetDepth();
+  const NetworkTables& network = GetNetwork();
+  for (uint16_t c = 0; c < network.componentCount; ++c) {
+    if (!CompIsSymbol(c, "GND")) continue;
+    const NetPlug& input = PlugGetRecord(CompGetRecord(c).firstPlug);
+    TreeWalk(true).CompileTerminalTree(c, input.node, input.slot);
+  }
+  const ExternalList& externals = GetVarSegments().GetExternals();
+  for (uint16_t k = 0; k < externals.GetCount(); ++k) {
+    const ExternalEntry* entry = externals.GetItem(k);
+    if (entry) called.insert(MakeExternLabel(entry->name.c_str(), entry->member.c_str()));
+  }
+  ReleaseCompilerTables();
+  return called;
 }
 
 const SymbolDescription* LibraryCheck::Find(const std::string& name) const {

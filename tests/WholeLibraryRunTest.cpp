@@ -78,8 +78,14 @@ struct Step {
   std::vector<Call> calls = {};
 };
 
+// A block placed beside a row's symbol, its first output wired to an input of it.
+struct Feeder {
+  std::string symbol;
+  std::vector<SampleParameter> parameters = {};
+};
+
 // One symbol placed once. Its inputs, in pin order: "" a variable the steps set, "-"
-// unwired, "1" the left rail for a BOOL, else a literal's text.
+// unwired, "1" the left rail for a BOOL, ">" the row's feeder, else a literal's text.
 struct Row {
   std::string symbol;
   std::string what;
@@ -88,6 +94,7 @@ struct Row {
   std::vector<Step> steps;
   std::string reference = "";    // a contact's, coil's or variable's own address; else an instance name
   std::vector<Call> watch = {};  // the firmware calls that are the row's own
+  Feeder feeder = {};
 };
 
 // How a variable of a pin's type is read onto a sheet, stored from it and addressed.
@@ -189,7 +196,7 @@ class Layout {
       const kQC_Plugs& pin = *block.inputs[k];
       const std::string feed = row.inputs.empty() ? "" : row.inputs[k];
       Terminal terminal{pin.GetName(), pin.record.dataType};
-      if (!Feed(sheet, blockIndex, pin, feed, terminal, error)) return false;
+      if (!Feed(sheet, blockIndex, pin, feed == ">" ? row.feeder : Feeder{}, feed, terminal, error)) return false;
       placed.inputs.push_back(terminal);
     }
     for (const kQC_Plugs* pin : block.outputs) {
@@ -226,8 +233,8 @@ class Layout {
   // The symbol's height and room above and below it for the value boxes.
   int32_t BandHeight(const SymbolPins& block) const { return block.symbol->GetPureYSize() + 2 * kBandGap; }
 
-  bool Feed(SampleSheet& sheet, int blockIndex, const kQC_Plugs& pin, const std::string& feed, Terminal& terminal,
-            std::string& error) {
+  bool Feed(SampleSheet& sheet, int blockIndex, const kQC_Plugs& pin, const Feeder& feeder, const std::string& feed,
+            Terminal& terminal, std::string& error) {
     if (feed == "-") return true;
     const int32_t y = top_ + pin.record.y;
     if (feed == "1") {
@@ -242,10 +249,14 @@ class Layout {
       source = variable.read;
       reference = Address(variable, terminal.word);
     }
+    if (feed == ">") {
+      source = feeder.symbol;
+      reference = "U" + std::to_string(++instances_);
+    }
     SymbolPins part;
     if (!Pins(source, part) || part.outputs.empty()) return Fail(error, "no source " + source);
     const kQC_Plugs& out = *part.outputs[0];
-    sheet.parts.push_back({source, reference, kSourceX, y - out.record.y});
+    sheet.parts.push_back({source, reference, kSourceX, y - out.record.y, feeder.parameters});
     const int index = static_cast<int>(sheet.parts.size()) - 1;
     sheet.wires.push_back({index, out.GetName(), blockIndex, pin.GetName(), 0});
     if (!part.inputs.empty()) sheet.wires.push_back({SampleWire::kLeftRail, "", index, part.inputs[0]->GetName(), 0});
@@ -670,6 +681,72 @@ const std::vector<Row> kTimers = {
 };
 
 TEST_F(WholeLibrary, Timers) { Run(kTimers); }
+
+// ---- Outputs of blocks that keep state ------------------------------------------------
+// Each output as its block holds it. The clock counts down from 20000 / Frequency ticks
+// (at least 2), high for the lower half of the count; the cycle clock toggles on every
+// Ratio-th cycle. The week-timer block asks the firmware's kernel for each channel: the
+// answer is the low byte of a word of the table a step sets.
+
+constexpr uint32_t kWeekTimerWords = 3600;  // + 2 timer + channel - 1
+
+void AnswerWeekTimers(qztest::ControllerRun& run) {
+  plcsim::Firmware& bios = run.Bios();
+  plcsim::CpuCore& core = run.Sim().Core();
+  bios.OnFunction(140, [&bios, &core](uint32_t operation, uint32_t record) {
+    if (operation != 1) return 0u;
+    const uint16_t control = core.Read16(record);  // timer, then channel
+    return static_cast<uint32_t>(bios.Word(kWeekTimerWords + 2 * (control & 0xFF) + (control >> 8) - 1));
+  });
+}
+
+const std::vector<Row> kBlockOutputs = {
+    {"CLOCK",
+     "20000 / 5000: four ticks a period, two low, two high",
+     {{"Frequency", "5000"}},
+     {},
+     {{{}, {0}}, {{}, {0}}, {{}, {0}}, {{}, {1}}, {{}, {1}}, {{}, {0}}, {{}, {0}}, {{}, {1}}, {{}, {1}}, {{}, {0}}}},
+    {"CLOCK",
+     "20000 / 2000: five ticks low, five high",
+     {{"Frequency", "2000"}},
+     {},
+     {{{}, {0}}, {{}, {0}, 5}, {{}, {1}}, {{}, {1}, 4}, {{}, {0}}}},
+    {"CLOCK",
+     "a frequency of 0 counts two ticks a period",
+     {{"Frequency", "0"}},
+     {},
+     {{{}, {0}}, {{}, {0}}, {{}, {1}}, {{}, {0}}, {{}, {1}}}},
+    {"CYCLK",
+     "toggles on every third cycle",
+     {{"Ratio", "3"}},
+     {},
+     {{{}, {0}}, {{}, {0}}, {{}, {1}}, {{}, {1}}, {{}, {1}}, {{}, {0}}, {{}, {0}}, {{}, {0}}, {{}, {1}}}},
+    {"CYCLK", "a ratio of 1 toggles every cycle", {{"Ratio", "1"}}, {}, {{{}, {1}}, {{}, {0}}, {{}, {1}}}},
+    {"PCTIMER",
+     "each output the state of its channel of the timer",
+     {{"timerChannel", "5"}},
+     {},
+     {{{}, {1, 0}, 1, {{kWeekTimerWords + 10, 1}, {kWeekTimerWords + 11, 0}}, {}, {{140, 1}, {140, 1}}},
+      {{}, {0, 1}, 1, {{kWeekTimerWords + 10, 0}, {kWeekTimerWords + 11, 1}}, {}, {{140, 1}, {140, 1}}},
+      {{}, {0, 1}, 1, {{kWeekTimerWords + 10, 0x0100}, {kWeekTimerWords + 11, 0x0101}}, {}, {{140, 1}, {140, 1}}}},
+     "",
+     {{140}}},
+    {"CTU",
+     "counts the rising edges of a clock of four ticks",
+     {},
+     {">", "", ""},
+     {{{0, 3}, {0, 0}, 3},
+      {{0, 3}, {0, 1}},
+      {{0, 3}, {0, 1}, 3},
+      {{0, 3}, {0, 2}},
+      {{0, 3}, {1, 3}, 4},
+      {{1, 3}, {0, 0}}},
+     "",
+     {},
+     {"CLOCK", {{"Frequency", "5000"}}}},
+};
+
+TEST_F(WholeLibrary, BlockOutputs) { Run(kBlockOutputs, AnswerWeekTimers); }
 
 // ---- Counters -------------------------------------------------------------------------
 
@@ -1264,7 +1341,7 @@ const std::vector<Conversion> kConversionCases = {
     {"INT_TO_DINT", {{0xFFFD, -3}, {7, 7}}},
     {"INT_TO_REAL", {{0xFFFD, Real(-3.0f)}}},
     {"INT_TO_DURATION32", {{7, 7}}},
-    {"INT_TO_TIME", {{7, 7}}},
+    {"INT_TO_TIME", {{7, 7}, {0xFFFF, 0}, {0x8000, 0}}},
     {"DINT_TO_BOOL", {{-3, 1}, {0, 0}}},
     {"DINT_TO_BYTE", {{0x105, 0x05}}},
     {"DINT_TO_WORD", {{-3, 0xFFFD}}},
@@ -1272,7 +1349,7 @@ const std::vector<Conversion> kConversionCases = {
     {"DINT_TO_INT", {{-3, 0xFFFD}, {1234, 1234}}},
     {"DINT_TO_REAL", {{-70000, Real(-70000.0f)}}},
     {"DINT_TO_DURATION32", {{9, 9}}},
-    {"DINT_TO_TIME", {{9, 9}}},
+    {"DINT_TO_TIME", {{9, 9}, {-70000, 0}}},
     {"REAL_TO_BOOL", {{Real(0.5f), 1}, {0, 0}}},
     {"REAL_TO_BYTE", {{Real(200.0f), 200}}},
     {"REAL_TO_WORD", {{Real(300.0f), 300}}},

@@ -27,6 +27,8 @@ static ULNG32 AtWidth(ULNG32 value, enum ValueType type) {
   return value;
 }
 
+static BOOLEAN IsSigned(enum ValueType type) { return type == TYPE_int || type == TYPE_dint; }
+
 static ULNG32 FromReal(ULNG32 bits, enum ValueType dst) {
   if (dst == TYPE_bool) return bits != 0;
   if (dst == TYPE_int) return (ULNG32)__f32tosint16(bits);
@@ -39,10 +41,8 @@ static ULNG32 Convert(ULNG32 value, enum ValueType src, enum ValueType dst) {
   if (src == TYPE_real) return FromReal(value, dst);
   value = AtWidth(value, src);
   if (dst == TYPE_bool) return value != 0;
-  if (dst == TYPE_real) {
-    BOOLEAN isSigned = src == TYPE_int || src == TYPE_dint;
-    return FloatBitsOf(isSigned ? __floatsisf((int)value) : __floatunsisf(value));
-  }
+  if (dst == TYPE_real) return FloatBitsOf(IsSigned(src) ? __floatsisf((int)value) : __floatunsisf(value));
+  if ((dst == TYPE_time || dst == TYPE_duration32) && IsSigned(src) && (INT32)value < 0) return 0;
   return AtWidth(value, dst);
 }
 

@@ -4,7 +4,8 @@
    To BOOL: any non-zero source (a REAL's bits) gives 1. Integer to integer
    wraps at the result's width; integer to REAL rounds to the nearest value;
    REAL to the others truncates toward zero and saturates, NaN giving 0. TIME
-   and DURATION32 results are tick counts. Results are zero-extended, INT
+   and DURATION32 results are tick counts; a negative INT or DINT is no duration
+   and gives 0, as a negative REAL does. Results are zero-extended, INT
    sign-extended; a REAL travels as its IEEE-754 bits. */
 #ifndef ARMRTL_CONVERSION_H
 #define ARMRTL_CONVERSION_H

@@ -64,6 +64,7 @@ uint32_t Expected(uint32_t raw, const TypeInfo& src, const TypeInfo& dst) {
   const int64_t value = IntegerOf(raw, src);
   if (dst.type == Type::Bool) return value != 0;
   if (dst.type == Type::Real) return FloatBits(static_cast<float>(value));
+  if ((dst.type == Type::Time || dst.type == Type::Duration32) && value < 0) return 0;
   return Extend(value, dst);
 }
 
@@ -119,7 +120,12 @@ TEST_F(ConversionTest, SpotValuesOfTheCastRule) {
       {"__byte_to_bool", 0x100, 0},
       {"__word_to_int", 0x8000, 0xFFFF8000},
       {"__int_to_dword", 0xFFFF, 0xFFFFFFFF},
-      {"__dint_to_duration32", 0xFFFFFFFF, 0x0FFFFFFF},
+      {"__dint_to_duration32", 0x1FFFFFFF, 0x0FFFFFFF},
+      {"__dint_to_duration32", 0xFFFFFFFF, 0},
+      {"__int_to_duration32", 0x8000, 0},
+      {"__int_to_time", 0xFFFF, 0},
+      {"__dint_to_time", 0x80000000, 0},
+      {"__dint_to_time", 0x10000005, 5},
       {"__duration32_to_dint", 0xF0000005, 5},
       {"__bool_to_int", 0x02, 1},
   };

@@ -141,7 +141,9 @@ TreeWalk::Step TreeWalk::Visit(uint16_t node, uint8_t link) {
   }
   if ((r.symbolType & kTypeSource) && n.linkCount == 2) {
     Source(c);
-    if (state) r.stateRoot = 1;
+    if (!state) return Step::kFollowed;
+    r.stateRoot = 1;
+    IlMemberCall(emit_, c, plug);
     return Step::kFollowed;
   }
   if ((r.symbolType & kTypeGround) && n.linkCount == 2) {

@@ -2,7 +2,9 @@
 // terminal's node backwards, depth first, towards its sources, and each component
 // met is described by the intermediate operations in the order its code must run:
 // a component's inputs first (each parked on the operand stack when it has several),
-// then its operands loaded, then its call.
+// then its operands loaded, then its call. A state component is called once, where the
+// walk first meets it (evaluated, or as a source that starts the tree), and every output
+// of it is read through the member of that output's name, its output accessor.
 //
 // The walk keeps its marks in the network tables: per component the visit count,
 // the depth it was first met at and whether a state component was entered; per plug

@@ -18,6 +18,7 @@ constexpr CastLine kClearByte2 = {"\tbic r0,r0,#0x00FF0000\n", 0, nullptr};
 constexpr CastLine kClearByte1 = {"\tbic r0,r0,#0x0000FF00\n", 0, nullptr};
 constexpr CastLine kSaturate8 = {"\tusat r0,#8,r0\n", 4, nullptr};
 constexpr CastLine kSaturate28 = {"\tusat r0,#28,r0\n", 4, nullptr};
+constexpr CastLine kNotNegative = {"\tbic r0,r0,r0,asr #31\n", 4, nullptr};
 
 constexpr CastLine Call(const char* text, const char* routine) { return {text, 6, routine}; }
 
@@ -60,6 +61,8 @@ int Width(uint16_t type) {
 
 bool IsTicks(uint16_t type) { return type == kIecTime || type == kIecDuration32; }
 
+bool IsSigned(uint16_t type) { return type == kIecInt || type == kIecDint; }
+
 // The line that makes r0 hold exactly a value of the type, if the register may hold more.
 const CastLine* Extension(uint16_t type) {
   switch (type) {
@@ -87,18 +90,24 @@ void FromReal(uint16_t result, std::vector<CastLine>& lines) {
 void ToReal(uint16_t source, std::vector<CastLine>& lines) {
   if (source == kIecBool) return lines.push_back(kBoolToFloat);
   if (const CastLine* extension = Extension(source)) lines.push_back(*extension);
-  if (source == kIecInt || source == kIecDint) return lines.push_back(kSignedToFloat);
+  if (IsSigned(source)) return lines.push_back(kSignedToFloat);
   lines.push_back(source == kIecByte || source == kIecWord ? kU16ToFloat : kU32ToFloat);
 }
 
 // Integer to integer: wrapping to a result no wider than the source needs only the
 // result's extension; a wider result needs the source's, and a signed source the
-// tick mask of a tick result as well. BOOL, 0 or 1, fits every result.
+// tick mask of a tick result as well. A negative value is no duration: a TIME or
+// DURATION32 result of a signed source is 0 for it. BOOL, 0 or 1, fits every result.
 void BetweenIntegers(uint16_t source, uint16_t result, std::vector<CastLine>& lines) {
   if (source == kIecDword && result == kIecByte) return lines.assign({kClearByte3, kClearByte2, kClearByte1});
   if (source == kIecDword && result == kIecWord) return lines.assign({kClearByte3, kClearByte2});
   if (source == kIecWord && result == kIecByte) return lines.assign({kZeroExtend16, kClearByte1});
   if (source == kIecBool) return lines.push_back(kNop);
+  if (IsTicks(result) && IsSigned(source)) {
+    if (const CastLine* extension = Extension(source)) lines.push_back(*extension);
+    lines.insert(lines.end(), {kNotNegative, kTicks});
+    return;
+  }
   if (Width(result) <= Width(source)) {
     if (const CastLine* extension = Extension(result)) lines.push_back(*extension);
     return;

@@ -5,7 +5,7 @@
 //     unsigned, TIME and DURATION32 their ticks (bits 0-27);
 //   - to BOOL, non-zero gives 1;
 //   - integer to integer wraps to the result's width; a TIME or DURATION32 result is
-//     the tick count;
+//     the tick count, 0 for a negative INT or DINT (as for a negative REAL);
 //   - integer to REAL rounds to nearest; REAL to the others truncates toward zero
 //     and saturates, NaN giving 0.
 // Pairs of other types, and a type to itself other than REAL, leave a "DEFAULT!"

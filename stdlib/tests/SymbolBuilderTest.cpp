@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "commons/text/typ1131.h"
@@ -278,6 +279,42 @@ TEST_F(SymbolBuilderTest, TheCheckerReportsEachDisagreement) {
   clean.CheckLibrary(*library);
   clean.CheckDataSizes(*library);
   EXPECT_TRUE(clean.Faults().empty());
+}
+
+// The library file of a description, written and read back.
+std::unique_ptr<LibraryV200> BuildLibrary(const LibraryDescription& from) {
+  LibraryV200 built;
+  SymbolBuilder::BuildLibrary(from, built,
+                              [](const std::string& text) { return static_cast<int32_t>(5 * text.size()); });
+  qztest::TempFile file("changed.slx");
+  auto read = std::make_unique<LibraryV200>();
+  if (built.Save(file.c_str()) != LibraryV200::kLoadOk || read->Load(file.c_str(), 0, 0) != LibraryV200::kLoadOk)
+    ADD_FAILURE() << "the library file cannot be written and read back";
+  return read;
+}
+
+// A block the runtime gives output accessors but the description no state: the compiler
+// calls its body and takes what the call leaves for the output, which the checker
+// reports, output by output; the description as it is passes.
+TEST_F(SymbolBuilderTest, TheCheckerReportsAnOutputTheCompilerReadsWithoutItsAccessor) {
+  std::set<std::string> defined;
+  for (const SymbolDescription& symbol : description.symbols) {
+    for (const std::string& target : LibraryCheck::RuntimeTargets(symbol)) defined.insert(target);
+  }
+  LibraryDescription changed = description;
+  for (SymbolDescription& symbol : changed.symbols) {
+    if (symbol.name == "CYCLK" || symbol.name == "PCTIMER") symbol.typeFlags &= ~kSymbolState;
+  }
+  const std::unique_ptr<LibraryV200> stateless = BuildLibrary(changed);
+  LibraryCheck check(changed);
+  check.CheckOutputAccessors(*stateless, defined);
+  const std::vector<std::string> expected = {"CYCLK: the compiler reads OUT without __cyclk_out",
+                                             "PCTIMER: the compiler reads OUT1 without __pctimer_out1",
+                                             "PCTIMER: the compiler reads OUT2 without __pctimer_out2"};
+  EXPECT_EQ(check.Faults(), expected);
+  LibraryCheck clean(description);
+  clean.CheckOutputAccessors(*library, defined);
+  EXPECT_EQ(clean.Faults(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   check.CheckLibrary(library);
   check.CheckDataSizes(library);
   check.CheckOperands();
+  check.CheckOutputAccessors(library, defined);
   for (const std::string& fault : check.Faults()) std::fprintf(stderr, "stdlib_check: %s\n", fault.c_str());
   return check.Faults().empty() ? 0 : 1;
 }
