@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -319,6 +320,8 @@ class WholeLibrary : public ::testing::Test {
     EXPECT_FALSE(program.Compile(sheet, drawing.name, 1)) << row.symbol << " compiled";
     return program.Messages();
   }
+
+  static const LibraryV200& Library() { return *library_; }
 
  private:
   // A step's place in the run: its row and its first and last cycles.
@@ -1340,7 +1343,7 @@ const std::vector<Conversion> kConversionCases = {
     {"INT_TO_DWORD", {{7, 7}}},
     {"INT_TO_DINT", {{0xFFFD, -3}, {7, 7}}},
     {"INT_TO_REAL", {{0xFFFD, Real(-3.0f)}}},
-    {"INT_TO_DURATION32", {{7, 7}}},
+    {"INT_TO_DURATION32", {{7, 7}, {0xFFFF, 0}}},
     {"INT_TO_TIME", {{7, 7}, {0xFFFF, 0}, {0x8000, 0}}},
     {"DINT_TO_BOOL", {{-3, 1}, {0, 0}}},
     {"DINT_TO_BYTE", {{0x105, 0x05}}},
@@ -1348,7 +1351,7 @@ const std::vector<Conversion> kConversionCases = {
     {"DINT_TO_DWORD", {{-3, 0xFFFFFFFD}}},
     {"DINT_TO_INT", {{-3, 0xFFFD}, {1234, 1234}}},
     {"DINT_TO_REAL", {{-70000, Real(-70000.0f)}}},
-    {"DINT_TO_DURATION32", {{9, 9}}},
+    {"DINT_TO_DURATION32", {{9, 9}, {-70000, 0}}},
     {"DINT_TO_TIME", {{9, 9}, {-70000, 0}}},
     {"REAL_TO_BOOL", {{Real(0.5f), 1}, {0, 0}}},
     {"REAL_TO_BYTE", {{Real(200.0f), 200}}},
@@ -1391,6 +1394,24 @@ TEST_F(WholeLibrary, BlocksWithoutMeaningAreRefused) {
               std::string::npos)
         << messages;
   }
+}
+
+// ---- The whole library -----------------------------------------------------------------
+// Every symbol of the library has its rows above, or is refused by the build; the script
+// block alone runs a compiled script, which the sample project's run covers.
+TEST_F(WholeLibrary, EverySymbolIsRunOrRefused) {
+  std::set<std::string> covered = {"FIFO", "SRTIMER", "SCRIPT"};
+  for (const std::vector<Row>& group :
+       {kContactsAndCoils, kAddressBlocks, kTimers, kBlockOutputs, kCounters, kBistables, kDelays, Comparisons(),
+        kSelectAndCompare, kAnalogue, kTableAccess, kValues, kArithmetic, kLogicAndBits, Conversions()}) {
+    for (const Row& row : group) covered.insert(row.symbol);
+  }
+  std::vector<std::string> missing;
+  for (short k = 0; k < Library().GetNumberOfSymbols(); ++k) {
+    const std::string name = Library().GetSymbolPtr(k)->GetName();
+    if (!covered.count(name)) missing.push_back(name);
+  }
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 }  // namespace
