@@ -2046,7 +2046,7 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
 }
 
 // The simulated controller the IDE started, killed (SIGKILL to its process id) at a
-// phase of F10: while the build runs (F10 given while the program runs on it), right
+// phase of F10: while the build runs (F10 given with the program stopped on it), right
 // after the link (as the chain connects to a new one) and while the status bar says
 // "Downloading...". Each time the Output pane and the operation-status box say that
 // the download failed and why in words; nothing after the kill says the download
@@ -2079,15 +2079,38 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
   for (const Phase& phase : phases) {
     SCOPED_TRACE(phase.name);
     shown_.clear();
+    // F10 is offered with the program stopped: F8 first where it runs.
+    if (ShownRunState() == 'R') {
+      Keys(Qt::Key_F8);
+      ASSERT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+    }
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+      frame_->UpdateCommandStates();
+      return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
+    }));
     const int controller = SimulatorNamed(output()).first;
     const std::size_t from = output().size();
+    // The phase is watched from a timer, which fires inside the build's own event loops
+    // too: the controller is killed as soon as the phase is reached.
+    int killed = 0;
+    int killResult = -1;
+    std::size_t killedAt = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const std::string text = output();
+      if (killed != 0 || text.size() < from || !phase.reached(text.substr(from))) return;
+      // The one the chain started in its place, when it did.
+      const int started = SimulatorNamed(text.substr(from)).first;
+      killed = started > 0 ? started : controller;
+      killResult = ::kill(killed, SIGKILL);
+      killedAt = text.size();
+      watch.stop();
+    });
+    watch.start();
     Keys(Qt::Key_F10);
-    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return phase.reached(output().substr(from)); })) << output().substr(from);
-    // The one the chain started in its place, when it did.
-    const int started = SimulatorNamed(output().substr(from)).first;
-    const int killed = started > 0 ? started : controller;
-    ASSERT_EQ(::kill(killed, SIGKILL), 0);
-    const std::size_t killedAt = output().size();
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killed != 0; })) << output().substr(from);
+    ASSERT_EQ(killResult, 0);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] {
       return tells(output().substr(killedAt)) && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
     })) << output().substr(from);
