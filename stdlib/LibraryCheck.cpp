@@ -11,6 +11,7 @@
 #include "fbdc/driver/CompilerTables.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/targets/Thumb2Conventions.h"
@@ -141,32 +142,22 @@ bool IsLibraryBlock(const SymbolDescription& symbol) {
   return !symbol.pins.empty() && (symbol.typeFlags & kNoCall) == 0;
 }
 
-// One component of a netlist, its plugs given as ("<pin>",<type>,<node>).
-std::string NetlistComponent(const std::string& symbol, const std::string& reference, int number,
-                             const std::string& plugs) {
-  return "COMPONENT(\"" + symbol + "\",\"" + reference + "\",\"\"," + std::to_string(number) + ",100," +
-         std::to_string(100 * number) + ")\n\tPLUGS\n" + plugs +
-         "\tENDPLUGS\n\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\n"
-         "ENDCOMPONENT\n";
-}
-
-std::string NetlistPlug(const std::string& pin, uint16_t type, int node) {
-  const char* name = Typ1131::GetTypeName(type);
-  return "\t\t(\"" + pin + "\"," + (name ? name : "*") + "," + std::to_string(node) + ")\n";
-}
-
 // The block alone on a sheet, each pin on a node of its own and each output read by a
 // ground rail.
 std::string BlockSheet(const SymbolDescription& symbol) {
-  std::string plugs;
+  std::vector<std::string> plugs;
   std::string grounds;
   int node = 0;
   for (const PinDescription& pin : symbol.pins) {
-    plugs += NetlistPlug(pin.name, pin.type, ++node);
-    if (pin.direction == 'O')
-      grounds += NetlistComponent("GND", "G" + std::to_string(node), node + 1, NetlistPlug("OUT", pin.type, node));
+    const char* name = Typ1131::GetTypeName(pin.type);
+    const char* type = name != nullptr ? name : "*";
+    plugs.push_back(NetlistPlug(pin.name.c_str(), type, ++node));
+    if (pin.direction != 'O') continue;
+    const std::string ground = "G" + std::to_string(node);
+    grounds +=
+        NetlistBlock("GND", ground.c_str(), "", node + 1, 100, 100 * (node + 1), {NetlistPlug("OUT", type, node)});
   }
-  return "GLOBALS\nENDGLOBALS\n" + NetlistComponent(symbol.name, "U1", 1, plugs) + grounds + "END\n";
+  return NetlistHeader() + NetlistBlock(symbol.name.c_str(), "U1", "", 1, 100, 100, plugs) + grounds;
 }
 
 }  // namespace

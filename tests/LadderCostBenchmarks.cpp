@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/tests/LadderNetlists.h"
-#include "fbdc/tests/NetlistText.h"
 #include "tests/SheetProgram.h"
 #include "testsupport/TestSymbolLibrary.h"
 

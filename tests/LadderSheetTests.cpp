@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/tests/LadderNetlists.h"
-#include "fbdc/tests/NetlistText.h"
 #include "tests/SheetProgram.h"
 #include "testsupport/TestSymbolLibrary.h"
 

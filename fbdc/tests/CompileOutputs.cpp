@@ -12,8 +12,8 @@
 
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/CompilerEntry.h"
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/tests/LadderNetlists.h"
-#include "fbdc/tests/NetlistText.h"
 #include "platform/Format.h"
 #include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TestSymbolLibrary.h"

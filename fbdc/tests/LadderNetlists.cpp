@@ -1,6 +1,6 @@
 #include "fbdc/tests/LadderNetlists.h"
 
-#include "fbdc/tests/NetlistText.h"
+#include "fbdc/netlist/NetlistText.h"
 #include "platform/Format.h"
 
 namespace {
@@ -138,4 +138,14 @@ std::string CoilRungs(int count) {
   Sheet sheet;
   for (int k = 0; k < count; ++k) sheet.Row().Power(k + 1).Coil("OUTPUT", k % 16, k + 1);
   return sheet.Text();
+}
+
+std::string NetlistAdderChain(int length) {
+  std::string text = NetlistSource("IX", "BOOL", "I1", 1, 10, 10, 1);
+  for (int i = 0; i < length; ++i) {
+    text += NetlistBlock(
+        "ADD", ("A" + std::to_string(i)).c_str(), "", i + 2, 40 + i, 10,
+        {NetlistPlug("IN1", "INT", i + 1), NetlistPlug("IN2", "INT", i + 1), NetlistPlug("OUT", "INT", i + 2)});
+  }
+  return text + NetlistOutput("QW", "INT", "Q1", length + 2, 900, 10, length + 1);
 }

@@ -35,3 +35,7 @@ std::string LadderRungs(int components);
 std::string SeriesContacts(int count);
 // `count` rungs, each a power rail into a coil (on %QX80.0 to %QX80.15 in turn).
 std::string CoilRungs(int count);
+
+// An input block on node 1, `length` adders each reading its node twice and driving
+// the next, and an output block on node length + 1.
+std::string NetlistAdderChain(int length);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fbdc/driver/CompilerEntry.h"
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/tests/CompilerFixture.h"
-#include "fbdc/tests/NetlistText.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"

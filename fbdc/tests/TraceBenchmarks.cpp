@@ -10,8 +10,8 @@
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/NetDump.h"
 #include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/tests/LadderNetlists.h"
-#include "fbdc/tests/NetlistText.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 

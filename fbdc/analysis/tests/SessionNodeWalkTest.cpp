@@ -11,10 +11,10 @@
 #include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/analysis/SessionNodeWalk.h"
 #include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "fbdc/tests/CompilerFixture.h"
-#include "fbdc/tests/NetlistText.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fbdc/netlist/NetlistText.h"
 #include "fbdc/tests/LadderNetlists.h"
-#include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/SheetCompileFixture.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/Mutate.h"

@@ -1,4 +1,5 @@
-// Netlist text in the writer's exact format, for the compiler's tests.
+// Netlist text in the writer's exact format: for the sheets the library check compiles
+// and the compiler's tests.
 #pragma once
 
 #include <string>
@@ -15,6 +16,3 @@ std::string NetlistPlug(const char* name, const char* type, int node);
 // block's input "IN" reading it.
 std::string NetlistSource(const char* cls, const char* type, const char* ref, int instance, int x, int y, int node);
 std::string NetlistOutput(const char* cls, const char* type, const char* ref, int instance, int x, int y, int node);
-// An input block on node 1, `length` adders each reading its node twice and driving
-// the next, and an output block on node length + 1.
-std::string NetlistAdderChain(int length);

@@ -1,4 +1,4 @@
-#include "fbdc/tests/NetlistText.h"
+#include "fbdc/netlist/NetlistText.h"
 
 #include "platform/Format.h"
 
@@ -27,14 +27,4 @@ std::string NetlistSource(const char* cls, const char* type, const char* ref, in
 
 std::string NetlistOutput(const char* cls, const char* type, const char* ref, int instance, int x, int y, int node) {
   return NetlistBlock(cls, ref, "", instance, x, y, {NetlistPlug("IN", type, node)});
-}
-
-std::string NetlistAdderChain(int length) {
-  std::string text = NetlistSource("IX", "BOOL", "I1", 1, 10, 10, 1);
-  for (int i = 0; i < length; ++i) {
-    text += NetlistBlock(
-        "ADD", ("A" + std::to_string(i)).c_str(), "", i + 2, 40 + i, 10,
-        {NetlistPlug("IN1", "INT", i + 1), NetlistPlug("IN2", "INT", i + 1), NetlistPlug("OUT", "INT", i + 2)});
-  }
-  return text + NetlistOutput("QW", "INT", "Q1", length + 2, 900, 10, length + 1);
 }
