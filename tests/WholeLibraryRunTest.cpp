@@ -79,10 +79,13 @@ struct Step {
   std::vector<Call> calls = {};
 };
 
-// A block placed beside a row's symbol, its first output wired to an input of it.
+// A block placed above a row's symbol, its first output wired down to an input of it (one
+// with no input above it). Its own inputs are fed as a row's: the row's steps set their
+// variables in the place of the input it feeds.
 struct Feeder {
   std::string symbol;
   std::vector<SampleParameter> parameters = {};
+  std::vector<std::string> inputs = {};  // none: every input a variable
 };
 
 // One symbol placed once. Its inputs, in pin order: "" a variable the steps set, "-"
@@ -154,10 +157,13 @@ struct SymbolPins {
 
 // Lays the rows out, sheet by sheet, a band each: the variables and literals in a column
 // left of the symbol, level with the pins they feed, and the stored variables in a column
-// right of it.
+// right of it. A row's feeder sits above the symbol, between the two left columns, its
+// output wire bent down to the pin it feeds.
 class Layout {
  public:
   static constexpr int32_t kSourceX = 96;
+  static constexpr int32_t kFeederX = 200;
+  static constexpr int32_t kFeederBendX = 296;
   static constexpr int32_t kBlockX = 320;
   static constexpr int32_t kSinkX = 600;
   static constexpr int32_t kBandGap = 48;
@@ -183,7 +189,11 @@ class Layout {
     if (!Pins(row.symbol, block)) return Fail(error, "no symbol " + row.symbol);
     if (!row.inputs.empty() && row.inputs.size() != block.inputs.size())
       return Fail(error, row.symbol + ": " + std::to_string(block.inputs.size()) + " inputs");
-    const int32_t height = BandHeight(block);
+    SymbolPins feeder;
+    const bool fed = std::count(row.inputs.begin(), row.inputs.end(), ">") != 0;
+    if (fed && !Pins(row.feeder.symbol, feeder)) return Fail(error, "no feeder " + row.feeder.symbol);
+    const int32_t feederHeight = fed ? feeder.symbol->GetPureYSize() + kBandGap : 0;
+    const int32_t height = BandHeight(block) + feederHeight;
     if (sheets_.empty() || top_ + height > kSheetHeight) {
       sheets_.push_back({"Library" + std::to_string(sheets_.size() + 1), {}, {}});
       top_ = kBandGap;
@@ -191,20 +201,21 @@ class Layout {
     SampleSheet& sheet = sheets_.back();
     const int blockIndex = static_cast<int>(sheet.parts.size());
     const std::string reference = row.reference.empty() ? "U" + std::to_string(++instances_) : row.reference;
-    sheet.parts.push_back({row.symbol, reference, kBlockX, top_, row.parameters});
+    sheet.parts.push_back({row.symbol, reference, kBlockX, top_ + feederHeight, row.parameters});
     placed.row = &row;
+    const Fed feeding{sheet, blockIndex, top_ + feederHeight};
     for (std::size_t k = 0; k < block.inputs.size(); ++k) {
-      const kQC_Plugs& pin = *block.inputs[k];
       const std::string feed = row.inputs.empty() ? "" : row.inputs[k];
-      Terminal terminal{pin.GetName(), pin.record.dataType};
-      if (!Feed(sheet, blockIndex, pin, feed == ">" ? row.feeder : Feeder{}, feed, terminal, error)) return false;
+      if (feed == ">" && !AddFeeder(feeding, *block.inputs[k], row.feeder, feeder, placed.inputs, error)) return false;
+      Terminal terminal{block.inputs[k]->GetName(), block.inputs[k]->record.dataType};
+      if (feed != ">" && !Feed(feeding, *block.inputs[k], feed, terminal, error)) return false;
       placed.inputs.push_back(terminal);
     }
     for (const kQC_Plugs* pin : block.outputs) {
       Terminal terminal{pin->GetName(), pin->record.dataType};
       const Variable variable = VariableOf(terminal.type);
       terminal.word = Allocate(variable.words);
-      const int32_t y = top_ + pin->record.y;
+      const int32_t y = top_ + feederHeight + pin->record.y;
       SymbolPins sink;
       if (!Pins(variable.assign, sink) || sink.inputs.empty()) return Fail(error, "no sink");
       sheet.parts.push_back({variable.assign, Address(variable, terminal.word), kSinkX, y - sink.inputs[0]->record.y});
@@ -234,12 +245,40 @@ class Layout {
   // The symbol's height and room above and below it for the value boxes.
   int32_t BandHeight(const SymbolPins& block) const { return block.symbol->GetPureYSize() + 2 * kBandGap; }
 
-  bool Feed(SampleSheet& sheet, int blockIndex, const kQC_Plugs& pin, const Feeder& feeder, const std::string& feed,
-            Terminal& terminal, std::string& error) {
+  // A placed part whose inputs are fed: its sheet, its index and its top.
+  struct Fed {
+    SampleSheet& sheet;
+    int index;
+    int32_t top;
+  };
+
+  // Places the feeder at the band's top and wires its first output down to `pin`; its
+  // inputs fed as `feeder` says, their variables appended to `terminals`.
+  bool AddFeeder(const Fed& block, const kQC_Plugs& pin, const Feeder& feeder, const SymbolPins& pins,
+                 std::vector<Terminal>& terminals, std::string& error) {
+    SampleSheet& sheet = block.sheet;
+    if (pins.outputs.empty()) return Fail(error, "no output of " + feeder.symbol);
+    if (!feeder.inputs.empty() && feeder.inputs.size() != pins.inputs.size())
+      return Fail(error, feeder.symbol + ": " + std::to_string(pins.inputs.size()) + " inputs");
+    const int index = static_cast<int>(sheet.parts.size());
+    sheet.parts.push_back({feeder.symbol, "U" + std::to_string(++instances_), kFeederX, top_, feeder.parameters});
+    sheet.wires.push_back({index, pins.outputs[0]->GetName(), block.index, pin.GetName(), kFeederBendX});
+    const Fed fed{sheet, index, top_};
+    for (std::size_t k = 0; k < pins.inputs.size(); ++k) {
+      Terminal terminal{pins.inputs[k]->GetName(), pins.inputs[k]->record.dataType};
+      if (!Feed(fed, *pins.inputs[k], feeder.inputs.empty() ? "" : feeder.inputs[k], terminal, error)) return false;
+      terminals.push_back(terminal);
+    }
+    return true;
+  }
+
+  // Feeds one input of the part from the source column: a variable, a literal, the rail
+  // or nothing.
+  bool Feed(const Fed& part, const kQC_Plugs& pin, const std::string& feed, Terminal& terminal, std::string& error) {
     if (feed == "-") return true;
-    const int32_t y = top_ + pin.record.y;
+    const int32_t y = part.top + pin.record.y;
     if (feed == "1") {
-      sheet.wires.push_back({SampleWire::kLeftRail, "", blockIndex, pin.GetName(), 0});
+      part.sheet.wires.push_back({SampleWire::kLeftRail, "", part.index, pin.GetName(), 0});
       return true;
     }
     const Variable variable = VariableOf(terminal.type);
@@ -250,17 +289,14 @@ class Layout {
       source = variable.read;
       reference = Address(variable, terminal.word);
     }
-    if (feed == ">") {
-      source = feeder.symbol;
-      reference = "U" + std::to_string(++instances_);
-    }
-    SymbolPins part;
-    if (!Pins(source, part) || part.outputs.empty()) return Fail(error, "no source " + source);
-    const kQC_Plugs& out = *part.outputs[0];
-    sheet.parts.push_back({source, reference, kSourceX, y - out.record.y, feeder.parameters});
-    const int index = static_cast<int>(sheet.parts.size()) - 1;
-    sheet.wires.push_back({index, out.GetName(), blockIndex, pin.GetName(), 0});
-    if (!part.inputs.empty()) sheet.wires.push_back({SampleWire::kLeftRail, "", index, part.inputs[0]->GetName(), 0});
+    SymbolPins from;
+    if (!Pins(source, from) || from.outputs.empty()) return Fail(error, "no source " + source);
+    const kQC_Plugs& out = *from.outputs[0];
+    part.sheet.parts.push_back({source, reference, kSourceX, y - out.record.y});
+    const int index = static_cast<int>(part.sheet.parts.size()) - 1;
+    part.sheet.wires.push_back({index, out.GetName(), part.index, pin.GetName(), 0});
+    if (!from.inputs.empty())
+      part.sheet.wires.push_back({SampleWire::kLeftRail, "", index, from.inputs[0]->GetName(), 0});
     return true;
   }
 
@@ -926,6 +962,32 @@ std::vector<Row> Comparisons() {
        {{{10, 7, 5}, {5}}, {{10, 3, 5}, {10}}, {{2, 5, 9}, {5}}, {{2, 1, 9}, {2}}, {{2, 60000, 9}, {9}}}},
       {"MIN", "unsigned", {}, {}, {{{3, 60000}, {3}}, {{70, 7}, {7}}}},
       {"MAX", "unsigned", {}, {}, {{{3, 60000}, {60000}}, {{70, 7}, {70}}}},
+      // A word sum past 16 bits reaches the selectors as the word it is.
+      {"LIMIT",
+       "MN the word of an ADD past 16 bits",
+       {},
+       {">", "", ""},
+       {{{60000, 10000, 5000, 9000}, {5000}}, {{60000, 10000, 3000, 9000}, {4464}}},
+       "",
+       {},
+       {"ADD"}},
+      {"MIN", "of the word of an ADD past 16 bits", {}, {">", "5000"}, {{{60000, 10000}, {4464}}}, "", {}, {"ADD"}},
+      {"MAX",
+       "of the word of an ADD past 16 bits",
+       {},
+       {">", "5000"},
+       {{{60000, 10000}, {5000}}, {{4000, 2000}, {6000}}},
+       "",
+       {},
+       {"ADD"}},
+      {"THRESHLD",
+       "= 4464: the word of an ADD past 16 bits",
+       {{"value", "4464"}, {"qualifier", "0"}},
+       {">"},
+       {{{60000, 10000}, {1}}, {{65535, 4465}, {1}}},
+       "",
+       {},
+       {"ADD"}},
       {"LIM_S32", "signed", {}, {}, {{{-10, -20, 10}, {-10}}, {{-10, 20, 10}, {10}}, {{-10, -3, 10}, {-3}}}},
       {"MIN_S32", "signed", {}, {}, {{{-1, 1}, {-1}}, {{5, -70000}, {-70000}}}},
       {"MAX_S32", "signed", {}, {}, {{{-1, 1}, {1}}, {{5, -70000}, {5}}}},
@@ -1050,6 +1112,33 @@ const std::vector<Row> kSelectAndCompare = [] {
         {{2, 0x1111, 0x2222}, {0x2222}},
         {{7, 0x1111, 0x2222}, {0x2222}}}},
       WordComparison("no qualifier chosen", {}, kRelations[0]),
+      // The words of a sum past 16 bits and of a difference below 0 are compared, and
+      // select: 60000 + 10000, 4000 + 464 and 65535 + 4465 are all the word 4464, and
+      // 3 - 5 is the word 65534, not below 0.
+      {"CMP_W",
+       "= 4464: the word of an ADD",
+       {{"qualifier", "0"}},
+       {">", "4464"},
+       {{{60000, 10000}, {1}}, {{4000, 464}, {1}}, {{65535, 4465}, {1}}, {{4000, 465}, {0}}},
+       "",
+       {},
+       {"ADD"}},
+      {"CMP_W",
+       "< 0: the word of a SUB below 0",
+       {{"qualifier", "5"}},
+       {">", "0"},
+       {{{3, 5}, {0}}, {{5, 3}, {0}}},
+       "",
+       {},
+       {"SUB"}},
+      {"SEL",
+       "by the word of an ADD that wraps to 0",
+       {},
+       {">", "", ""},
+       {{{65535, 1, 0x1111, 0x2222}, {0x1111}}, {{65535, 2, 0x1111, 0x2222}, {0x2222}}},
+       "",
+       {},
+       {"ADD"}},
   };
   for (const Relation& relation : kRelations) {
     const std::string qualifier = std::to_string(relation.qualifier);
@@ -1263,6 +1352,14 @@ const std::vector<Row> kArithmetic = {
     {"SUB_S32", "signed", {}, {}, {{{-5, 3}, {-8}}, {{3, -5}, {8}}}},
     {"MUL_S32", "signed", {}, {}, {{{-4, 5}, {-20}}, {{-300, -300}, {90000}}}},
     {"DIV_S32", "signed, toward zero", {}, {}, {{{-7, 2}, {-3}}, {{7, -2}, {-3}}, {{-70000, -7}, {10000}}}},
+    // A word operator past 16 bits hands on its word to the next one.
+    {"DIV", "of the word of an ADD", {}, {">", "2"}, {{{60000, 10000}, {2232}}, {{65535, 2}, {0}}}, "", {}, {"ADD"}},
+    {"DIV", "of the word of a SUB below 0", {}, {">", "2"}, {{{3, 5}, {32767}}}, "", {}, {"SUB"}},
+    {"DIV", "of the word of a MUL", {}, {">", "10"}, {{{300, 300}, {2446}}}, "", {}, {"MUL"}},
+    {"MOD", "of the word of an ADD", {}, {">", "1000"}, {{{60000, 10000}, {464}}}, "", {}, {"ADD"}},
+    // The double words keep their 32 bits.
+    {"DIV32", "of an ADD32 past 16 bits", {}, {">", "2"}, {{{60000, 10000}, {35000}}}, "", {}, {"ADD32"}},
+    {"DIV_S32", "of a SUB_S32 below 0", {}, {">", "2"}, {{{3, 5}, {-1}}}, "", {}, {"SUB_S32"}},
 };
 
 TEST_F(WholeLibrary, Arithmetic) { Run(kArithmetic); }
@@ -1281,6 +1378,13 @@ const std::vector<Row> kLogicAndBits = {
     {"XOR32", "", {}, {}, {{{0xF0F0F0F0, 0xFFFF0000}, {0x0F0FF0F0}}}},
     {"CPL32", "", {}, {}, {{{0x0000FFFF}, {0xFFFF0000}}}},
     {"SHR", "", {}, {}, {{{0x8000, 3}, {0x1000}}, {{0x00FF, 4}, {0x000F}}}},
+    // Each word operator hands on a word to the next one: a sum past 16 bits, a left
+    // shift and a rotation out of the low half, a complement; a word of 0 is no rung.
+    {"SHR", "of the word of an ADD", {}, {">", "4"}, {{{60000, 10000}, {279}}}, "", {}, {"ADD"}},
+    {"DIV", "of the word of an SHL", {}, {">", "2"}, {{{0x8001, 1}, {1}}}, "", {}, {"SHL"}},
+    {"DIV", "of the word of a ROL", {}, {">", "1"}, {{{0x8001, 1}, {3}}}, "", {}, {"ROL"}},
+    {"DIV", "of the word of a CPL16", {}, {">", "256"}, {{{0x00FF}, {0xFF}}}, "", {}, {"CPL16"}},
+    {"NOT", "of the word of an ADD", {}, {">"}, {{{65535, 1}, {1}}, {{65535, 2}, {0}}}, "", {}, {"ADD"}},
     {"SHL", "within 16 bits", {}, {}, {{{0x4001, 1}, {0x8002}}, {{0x8001, 1}, {0x0002}}}},
     {"ROL", "16 bits", {}, {}, {{{0x8001, 1}, {0x0003}}, {{0x1234, 16}, {0x1234}}, {{0x1234, 4}, {0x2341}}}},
     {"ROR", "16 bits", {}, {}, {{{0x0001, 1}, {0x8000}}, {{0x1234, 4}, {0x4123}}}},

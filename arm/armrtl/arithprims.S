@@ -8,10 +8,11 @@
 #include "rtlasm.inc"
 
 /* __sumN_<type> for N = 2 to 15: __sumN_bool returns 1 when any argument is
-   non-zero; __sumN_word, _dword and _dint return the sum modulo 2^32,
-   __sumN_byte modulo 2^8 and __sumN_int modulo 2^16 sign-extended. Arguments
-   5 and later lie on the caller's stack, the fifth at the top. Only r0 and the
-   flags change. `finish` narrows the sum: none, bool, uxtb or sxth. */
+   non-zero; __sumN_dword and _dint return the sum modulo 2^32, __sumN_word
+   modulo 2^16, __sumN_byte modulo 2^8 and __sumN_int modulo 2^16
+   sign-extended: a sum hands on a value of its type. Arguments 5 and later lie
+   on the caller's stack, the fifth at the top. Only r0 and the flags change.
+   `finish` narrows the sum: none, bool, uxtb, uxth or sxth. */
 	.macro SUM name, count, op, finish
 	.section .text.\name,"ax",%progbits
 	ENTRY \name
@@ -39,6 +40,9 @@
 	.endif
 	.ifc \finish, uxtb
 	uxtb	r0, r0
+	.endif
+	.ifc \finish, uxth
+	uxth	r0, r0
 	.endif
 	.ifc \finish, sxth
 	sxth	r0, r0
@@ -83,11 +87,11 @@
 
 	.irp n, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
 	SUM __sum\n\()_bool, \n, orr, bool
-	SUM __sum\n\()_word, \n, add, none
+	SUM __sum\n\()_word, \n, add, uxth
 	SUM __sum\n\()_byte, \n, add, uxtb
 	SUM __sum\n\()_int, \n, add, sxth
-	SUM_ALIAS __sum\n\()_dword, __sum\n\()_word
-	SUM_ALIAS __sum\n\()_dint, __sum\n\()_word
+	SUM __sum\n\()_dword, \n, add, none
+	SUM_ALIAS __sum\n\()_dint, __sum\n\()_dword
 	SUM_REAL __sum\n\()_real, \n
 	.endr
 

@@ -145,7 +145,7 @@ TEST_F(SumTest, IntegerSumsWrapAtTheirWidthAndKeepTheirRegisters) {
       {"byte", 200, [](uint32_t n, uint32_t v) { return (n * v) & 0xFF; }},
       {"int", 30000,
        [](uint32_t n, uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(n * v))); }},
-      {"word", 0x80000001, [](uint32_t n, uint32_t v) { return n * v; }},
+      {"word", 40000, [](uint32_t n, uint32_t v) { return (n * v) & 0xFFFF; }},
       {"dword", 0x80000001, [](uint32_t n, uint32_t v) { return n * v; }},
       {"dint", 0xFFFFFFFF, [](uint32_t n, uint32_t v) { return n * v; }},
   };

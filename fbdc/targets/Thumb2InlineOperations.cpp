@@ -2,11 +2,19 @@
 
 namespace {
 
-// A WORD shifted left keeps 16 bits: movt clears the whole upper half.
+// An operation whose result is a WORD or a BYTE hands on a value of that type, so that
+// every operation after it (a division, a shift right, a comparison, a selection, a
+// block's input) meets the word itself: one whose 32-bit result can leave the type's
+// width (a sum, a difference below 0, a product) is cut with uxth or uxtb, and the logic
+// words, the complement and the left shift clear the upper half with movt. A division
+// or a shift right of words stays within their width.
+constexpr InlineLine kCutToWord = {"uxth r0,r0", 4};
+constexpr InlineLine kCutToByte = {"uxtb r0,r0", 4};
+
 constexpr InlineOperation kOperations[] = {
     {0x010005, {{"mov r0,#0", 2}}},
-    {0x050008, {{"add r0,r1", 4}}},
-    {0x050009, {{"add r0,r1", 4}}},
+    {0x050008, {{"add r0,r1", 4}, kCutToByte}},
+    {0x050009, {{"add r0,r1", 4}, kCutToWord}},
     {0x05000A, {{"add r0,r1", 4}}},
     {0x060001, {{"and r0,r0,r1", 4}}},
     {0x060009, {{"and r0,r0,r1", 4}}},
@@ -24,13 +32,13 @@ constexpr InlineOperation kOperations[] = {
     {0x070005, {{"mov r0,r0,lsr r1", 4}}},
     {0x070002, {{"mov r0,r0,lsl r1", 4}, {"movt r0,#0", 4}}},
     {0x070006, {{"mov r0,r0,lsl r1", 4}}},
-    {0x080001, {{"add r0,r0,r1", 4}}},
+    {0x080001, {{"add r0,r0,r1", 4}, kCutToWord}},
     {0x080011, {{"add r0,r0,r1", 4}}},
     {0x080031, {{"add r0,r0,r1", 4}}},
-    {0x080002, {{"sub r0,r0,r1", 4}}},
+    {0x080002, {{"sub r0,r0,r1", 4}, kCutToWord}},
     {0x080012, {{"sub r0,r0,r1", 4}}},
     {0x080032, {{"sub r0,r0,r1", 4}}},
-    {0x080003, {{"mov r2,r0", 4}, {"mul r0,r2,r1", 4}}},
+    {0x080003, {{"mov r2,r0", 4}, {"mul r0,r2,r1", 4}, kCutToWord}},
     {0x080013, {{"mov r2,r0", 4}, {"mul r0,r2,r1", 4}}},
     {0x080033, {{"smull r0,r1,r0,r1", 4}}},
     {0x080004, {{"udiv r0,r0,r1", 4}}},

@@ -46,7 +46,7 @@ TEST_F(LoweringTest, CallsByRailMemberAndFlags) {
   EXPECT_EQ(Externals().GetCount(), 3) << "__ctu_count, __ctu and __ton; the built-in block is not declared";
   EXPECT_NE(Externals().Find("__ctu_count"), nullptr);
   EXPECT_EQ(Externals().Find("__ADD"), nullptr);
-  EXPECT_EQ(GetPcodeBuffer().GetAddress(), 4u + 4 + 4 + 4 + 4 + 4);
+  EXPECT_EQ(GetPcodeBuffer().GetAddress(), 4u + 4 + 4 + 4 + 4 + 8) << "the word sum is cut to 16 bits";
 }
 
 TEST_F(LoweringTest, ASumCallIsNamedByItsInputsAndType) {

@@ -137,13 +137,19 @@ struct InlineMeaning {
 uint32_t ShiftRight(uint32_t a, uint32_t b) { return (b & 0xFF) >= 32 ? 0 : a >> (b & 0xFF); }
 uint32_t ShiftLeft(uint32_t a, uint32_t b) { return (b & 0xFF) >= 32 ? 0 : a << (b & 0xFF); }
 
-// What each in-line operation computes from r0 = a, r1 = b, r2 = c.
+// What each in-line operation computes from r0 = a, r1 = b, r2 = c: a sum, a difference
+// or a product of words or bytes is a word or a byte, of double words 32 bits.
 const InlineMeaning kMeanings[] = {
     {"ZERO", [](uint32_t, uint32_t, uint32_t) { return 0u; }},
-    {"SUM_2_WORD", [](uint32_t a, uint32_t b, uint32_t) { return a + b; }},
-    {"ADD", [](uint32_t a, uint32_t b, uint32_t) { return a + b; }},
+    {"SUM_2_BYTE", [](uint32_t a, uint32_t b, uint32_t) { return (a + b) & 0xFFu; }},
+    {"SUM_2_WORD", [](uint32_t a, uint32_t b, uint32_t) { return (a + b) & 0xFFFFu; }},
+    {"SUM_2_DWORD", [](uint32_t a, uint32_t b, uint32_t) { return a + b; }},
+    {"ADD", [](uint32_t a, uint32_t b, uint32_t) { return (a + b) & 0xFFFFu; }},
+    {"ADD32", [](uint32_t a, uint32_t b, uint32_t) { return a + b; }},
+    {"SUB", [](uint32_t a, uint32_t b, uint32_t) { return (a - b) & 0xFFFFu; }},
     {"SUB32", [](uint32_t a, uint32_t b, uint32_t) { return a - b; }},
-    {"MUL", [](uint32_t a, uint32_t b, uint32_t) { return a * b; }},
+    {"MUL", [](uint32_t a, uint32_t b, uint32_t) { return (a * b) & 0xFFFFu; }},
+    {"MUL32", [](uint32_t a, uint32_t b, uint32_t) { return a * b; }},
     {"MUL_S32", [](uint32_t a, uint32_t b, uint32_t) { return a * b; }},
     {"DIV", [](uint32_t a, uint32_t b, uint32_t) { return a / b; }},
     {"DIV_S32", [](uint32_t a, uint32_t b,

@@ -84,12 +84,12 @@ struct InlineCase {
 // Every intrinsic printed in line, with its size and lines.
 const InlineCase kInlineCases[] = {
     {"ZERO", 2, "\tmov r0,#0\n"},
-    {"SUM_2_BYTE", 4, "\tadd r0,r1\n"},
-    {"SUM_2_WORD", 4, "\tadd r0,r1\n"},
+    {"SUM_2_BYTE", 8, "\tadd r0,r1\n\tuxtb r0,r0\n"},
+    {"SUM_2_WORD", 8, "\tadd r0,r1\n\tuxth r0,r0\n"},
     {"SUM_2_DWORD", 4, "\tadd r0,r1\n"},
-    {"MUL", 8, "\tmov r2,r0\n\tmul r0,r2,r1\n"},
-    {"ADD", 4, "\tadd r0,r0,r1\n"},
-    {"SUB", 4, "\tsub r0,r0,r1\n"},
+    {"MUL", 12, "\tmov r2,r0\n\tmul r0,r2,r1\n\tuxth r0,r0\n"},
+    {"ADD", 8, "\tadd r0,r0,r1\n\tuxth r0,r0\n"},
+    {"SUB", 8, "\tsub r0,r0,r1\n\tuxth r0,r0\n"},
     {"DIV", 4, "\tudiv r0,r0,r1\n"},
     {"MUL32", 8, "\tmov r2,r0\n\tmul r0,r2,r1\n"},
     {"ADD32", 4, "\tadd r0,r0,r1\n"},
