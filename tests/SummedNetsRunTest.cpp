@@ -1,7 +1,8 @@
 // Two outputs of one type driving one net that two inputs read, for every type the
 // runtime's sums add: the compiler joins them with a SUM called as the runtime's
 // routine (or in line), cuts the net with a WRITE and two READs, and the program on the
-// simulated controller stores the sum through both inputs.
+// simulated controller stores the sum through both inputs. A sum is a value of its type:
+// the words of a sum past 16 bits divided by 2 give the word sum's half.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -22,8 +23,9 @@ constexpr uint32_t kFirstAddend = 900;  // the two values of the k-th net: words
 constexpr uint32_t kFirstSum = 1000;    // its two stores: words 1000 + 4k, 1002 + 4k
 
 // A net of one type: how a value of it is read (a read of the area, then a conversion
-// when no read gives the type) and stored (a conversion to what an assignment takes,
-// then the assignment), the two values and the sum both stores hold.
+// when no read gives the type) and stored (a conversion to what an assignment takes, or
+// an operation with a literal as its second input, then the assignment), the two values
+// and the sum both stores hold.
 struct SummedNet {
   const char* type;
   const char* read;
@@ -34,6 +36,7 @@ struct SummedNet {
   uint32_t a;
   uint32_t b;
   uint32_t sum;
+  const char* operand = "";  // the store's operation's second input; none: a conversion
 };
 
 const SummedNet kNets[] = {
@@ -46,10 +49,12 @@ const SummedNet kNets[] = {
     {"REAL", "FREADVAR", "%MD", "", "", "FASSIGN", std::bit_cast<uint32_t>(1.5f), std::bit_cast<uint32_t>(2.25f),
      std::bit_cast<uint32_t>(3.75f)},
     {"DURATION32", "RDVAR32", "%MD", "DWORD_TO_DURATION32", "DURATION32_TO_DWORD", "ASSIGN32", 300, 450, 750},
+    {"WORD", "READVAR", "%MW", "", "DIV", "ASSIGN", 40000, 30000, (70000 & 0xFFFF) / 2, "2"},
 };
 
 constexpr int32_t kReadX = 24;
 constexpr int32_t kReadAdaptX = 136;
+constexpr int32_t kOperandX = 296;
 constexpr int32_t kStoreAdaptX = 360;
 constexpr int32_t kAssignX = 472;
 constexpr int32_t kNetRowHeight = 32;
@@ -79,8 +84,15 @@ int AddStore(SampleSheet& sheet, const SummedNet& net, uint32_t word, int32_t y)
   if (*net.storeAdapt == '\0') return assign;
   const int adapt = AddPart(sheet, net.storeAdapt, "", kStoreAdaptX, y);
   sheet.wires.push_back({adapt, "OUT", assign, "IN", 0});
+  if (*net.operand == '\0') return adapt;
+  // The literal's output lies a row below the operation's first input.
+  const int operand = AddPart(sheet, "IDENT", net.operand, kOperandX, y + kNetRowHeight - 8);
+  sheet.wires.push_back({operand, "OUT", adapt, "IN2", 0});
   return adapt;
 }
+
+// The input of a store that the net reaches.
+const char* StorePin(const SummedNet& net) { return *net.operand == '\0' ? "IN" : "IN1"; }
 
 // The k-th net in rows 2k and 2k + 1: both reads drive the first store's input, the
 // first read drives the second's as well.
@@ -92,9 +104,9 @@ void AddNet(SampleSheet& sheet, int k, const SummedNet& net) {
   const int second = AddRead(sheet, net, platform::Format("%s%d", net.area, a + (bit ? 1 : 2)), y + kNetRowHeight);
   const int store1 = AddStore(sheet, net, kFirstSum + 4 * k, y);
   const int store2 = AddStore(sheet, net, kFirstSum + 4 * k + 2, y + kNetRowHeight);
-  sheet.wires.push_back({first, "OUT", store1, "IN", 0});
-  sheet.wires.push_back({second, "OUT", store1, "IN", kFirstBendX});
-  sheet.wires.push_back({first, "OUT", store2, "IN", kSecondBendX});
+  sheet.wires.push_back({first, "OUT", store1, StorePin(net), 0});
+  sheet.wires.push_back({second, "OUT", store1, StorePin(net), kFirstBendX});
+  sheet.wires.push_back({first, "OUT", store2, StorePin(net), kSecondBendX});
 }
 
 TEST(SummedNets, EveryTypeTheRuntimeAddsIsSummedThroughBothInputs) {
