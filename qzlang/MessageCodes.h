@@ -161,6 +161,9 @@ inline constexpr int kNetComponentOffNets = 806;
 inline constexpr int kNetNotWritten = 807;
 // A component of a block that the controller's runtime gives no meaning.
 inline constexpr int kFbdUnimplementedBlock = 808;
+// A component whose address names no bit or word of the word table, or not one of the
+// size the block takes (tag NET).
+inline constexpr int kFbdAddressNotTaken = 809;
 inline constexpr int kFbdComponentNotFound = 899;
 inline constexpr int kFbdCannotWriteOutput = 2004;
 inline constexpr int kFbdCannotCreateTrace = 2005;

@@ -542,6 +542,13 @@ const std::vector<Row> kContactsAndCoils = {
       {{1}, {}, 1, {}, {{3008, 0x0200}}},
       {{0}, {}, 1, {}, {{3008, 0x0200}}}},
      "%MX3008.9"},
+    {"OUTPUT",
+     "bit 15, the word's last, follows the rung",
+     {},
+     {},
+     {{{1}, {}, 1, {{3010, 0x0000}, {3011, 0x0000}}, {{3010, 0x8000}, {3011, 0x0000}}},
+      {{0}, {}, 1, {}, {{3010, 0x0000}, {3011, 0x0000}}}},
+     "%QX3010.15"},
     {"OUTPUT_R",
      "the rung clears the bit, which stays",
      {},
@@ -644,9 +651,90 @@ const std::vector<Row> kAddressBlocks = {
        Unnamed(0, {{3109, 0xCCCC}, {3110, 0xDDDD}})},
       {{0xCAFEF00D, 1}, {0xCAFEF00D, 1}, 1, Unnamed(1), Unnamed(1, {{3109, 0xF00D}, {3110, 0xCAFE}})},
       {{0x00010002, 0}, {0xCAFEF00D, 0}, 1, Unnamed(2), Unnamed(2, {{3109, 0xF00D}, {3110, 0xCAFE}})}}},
+    {"OUT_P",
+     "the rung sets bit 15 of its own word, the word's last",
+     {{"resid32", "%QX3111.15"}},
+     {},
+     {{{0}, {0}, 1, Unnamed(0, {{3111, 0x0000}, {3112, 0x0000}}), Unnamed(0, {{3111, 0x0000}, {3112, 0x0000}})},
+      {{1}, {1}, 1, Unnamed(1), Unnamed(1, {{3111, 0x8000}, {3112, 0x0000}})}}},
+    {"WRE16",
+     "IN to the table's last word while E",
+     {{"resid32", "%MW65535"}},
+     {},
+     {{{0x1234, 0}, {0x0000, 0}, 1, Unnamed(0, {{65534, 0x0000}, {65535, 0x0000}}), Unnamed(0)},
+      {{0x1234, 1}, {0x1234, 1}, 1, Unnamed(1), Unnamed(1, {{65534, 0x0000}, {65535, 0x1234}})}}},
 };
 
 TEST_F(WholeLibrary, AddressBlocks) { Run(kAddressBlocks); }
+
+// ---- Addresses a block cannot take -----------------------------------------------------
+// The word table holds words 0 to 65535, a word bits 0 to 15. A block given an address
+// that names no bit or word of it, or not one of the size the block takes, is refused by
+// the build with the component, its place, the address and what the block takes; no
+// program is made. Before, each was built and wrote beside what it named: OUTPUT
+// %QX82.17 set bit 82.1, OUT_P "%QX82.16" set 83.0, INPUT %IX3.16 read 3.0, OUT_N
+// "%QX82.20" cleared 83.4, INP_P "%IX3.16" fired on 4.0; WRE32 and ASSIGN32 to %MD65535
+// wrote past the table; WRE32 to %MW300 wrote word 301 too, WRE16 to %MX302.3 or %IX3.5
+// the whole word, OUT_P and INP_P given %QW82 or %IW3 its bit 0.
+struct RefusedAddress {
+  std::string symbol;
+  std::string address;  // its address parameter's, else its reference
+  std::string error;
+};
+
+const RefusedAddress kRefusedAddresses[] = {
+    {"OUTPUT", "%QX82.17",
+     "(NET0809) Component OUTPUT ref %QX82.17 at coord 336,64: the address \"%QX82.17\" names no bit of a word: "
+     "the block takes a bit 0-15"},
+    {"OUT_P", "%QX82.16",
+     "(NET0809) Component OUT_P ref U1 at coord 336,64: the address \"%QX82.16\" names no bit of a word: the "
+     "block takes a bit 0-15"},
+    {"INPUT", "%IX3.16",
+     "(NET0809) Component INPUT ref %IX3.16 at coord 336,64: the address \"%IX3.16\" names no bit of a word: the "
+     "block takes a bit 0-15"},
+    {"OUT_N", "%QX82.20",
+     "(NET0809) Component OUT_N ref U1 at coord 336,64: the address \"%QX82.20\" names no bit of a word: the "
+     "block takes a bit 0-15"},
+    {"INP_P", "%IX3.16",
+     "(NET0809) Component INP_P ref U1 at coord 336,64: the address \"%IX3.16\" names no bit of a word: the "
+     "block takes a bit 0-15"},
+    {"WRE32", "%MD65535",
+     "(NET0809) Component WRE32 ref U1 at coord 352,76: the address \"%MD65535\" ends past the table's last "
+     "word, 65535: the block takes a double word whose two words are in the table"},
+    {"ASSIGN32", "%MD65535",
+     "(NET0809) Component ASSIGN32 ref %MD65535 at coord 352,56: the address \"%MD65535\" ends past the table's "
+     "last word, 65535: the block takes a double word whose two words are in the table"},
+    {"WRE32", "%MW300",
+     "(NET0809) Component WRE32 ref U1 at coord 352,76: the address \"%MW300\" names a word: the block takes a "
+     "double word whose two words are in the table"},
+    {"WRE16", "%MX302.3",
+     "(NET0809) Component WRE16 ref U1 at coord 352,76: the address \"%MX302.3\" names a bit: the block takes a "
+     "word"},
+    {"WRE16", "%IX3.5",
+     "(NET0809) Component WRE16 ref U1 at coord 352,76: the address \"%IX3.5\" names a bit: the block takes a "
+     "word"},
+    {"OUT_P", "%QW82",
+     "(NET0809) Component OUT_P ref U1 at coord 336,64: the address \"%QW82\" names a word: the block takes a "
+     "bit 0-15"},
+    {"INP_P", "%IW3",
+     "(NET0809) Component INP_P ref U1 at coord 336,64: the address \"%IW3\" names a word: the block takes a "
+     "bit 0-15"},
+};
+
+TEST_F(WholeLibrary, AddressesTheBlockCannotTakeAreRefused) {
+  for (const RefusedAddress& c : kRefusedAddresses) {
+    SCOPED_TRACE(c.symbol + " " + c.address);
+    Row row{c.symbol, "refused", {}, {}, {}};
+    const SymbolV200* symbol = Library().GetSymbolByName(c.symbol.c_str(), nullptr);
+    ASSERT_NE(symbol, nullptr);
+    if (symbol->GetResourcePlugItemList()->SearchResourceItemByName("resid32"))
+      row.parameters = {{"resid32", c.address}};
+    else
+      row.reference = c.address;
+    const std::string messages = Refusal(row);
+    EXPECT_NE(messages.find(c.error + "\n"), std::string::npos) << messages;
+  }
+}
 
 // ---- Timers ---------------------------------------------------------------------------
 // One tick a cycle from the second cycle on (the first cycle sees the tick counter where
@@ -1327,6 +1415,12 @@ const std::vector<Row> kValues = {
      {},
      {{{0x89ABCDEF}, {}, 1, {}, {{3106, 0xCDEF}, {3107, 0x89AB}}}},
      "%MD3106"},
+    {"ASSIGN32",
+     "the double word that ends at the table's last word",
+     {},
+     {},
+     {{{0x89ABCDEF}, {}, 1, {{65533, 0x0000}}, {{65533, 0x0000}, {65534, 0xCDEF}, {65535, 0x89AB}}}},
+     "%MD65534"},
     {"FASSIGN", "a real", {}, {}, {{{Real(3.5f)}, {}, 1, {}, {{3108, 0x0000}, {3109, 0x4060}}}}, "%MD3108"},
     {"VCC", "always on", {}, {}, {{{}, {1}}}},
     {"PWR", "always on", {}, {}, {{{}, {1}}}},

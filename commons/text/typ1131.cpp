@@ -77,6 +77,7 @@ int Fault(int line) {
 
 constexpr uint32_t kMaxNumber = 65535;
 constexpr uint32_t kMaxBit = 31;
+constexpr uint32_t kMaxBitInWord = 15;
 constexpr int kMaxDigits = 5;
 
 }  // namespace
@@ -144,6 +145,21 @@ bool Typ1131::ParseBitNumber(const char* text, int32_t& bitNumber) {
   const bool parsed = text && Typ1131Parser().ParseDirectAddress(text, &address, 8) == 1;
   bitNumber = static_cast<int32_t>(address.second) * 16 + address.bit;
   return parsed;
+}
+
+int Typ1131::GetAddressBits(uint16_t type) {
+  if (type == kIecBool) return 1;
+  const int size = GetTypeSize(type, 0, 0);
+  return size == 2 || size == 4 ? size * 8 : 0;
+}
+
+TableAddressFault Typ1131::CheckTableAddress(const DirectAddress& address, uint16_t type) {
+  if (address.type == kIecBool && address.bit > kMaxBitInWord) return TableAddressFault::kBitPastWord;
+  const int takenBits = GetAddressBits(type);
+  if (takenBits != 0 && address.bits != takenBits) return TableAddressFault::kOtherSize;
+  const uint32_t words = address.bits > 16 ? address.bits / 16u : 1u;
+  if (address.second + words - 1 > kMaxNumber) return TableAddressFault::kPastTable;
+  return TableAddressFault::kNone;
 }
 
 char Typ1131Parser::Advance() {

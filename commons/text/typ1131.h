@@ -73,6 +73,14 @@ struct PackedIoAddress {
 };
 #pragma pack(pop)
 
+// Why an address does not name what a block takes in the word table.
+enum class TableAddressFault : uint8_t {
+  kNone,
+  kBitPastWord,  // a bit number 16 to 31: no bit of a word
+  kOtherSize,    // a bit, a word or a double word where the block takes another
+  kPastTable,    // a value whose last word lies past the table's last word
+};
+
 // The identifier scanner's flags.
 enum ScanIdentifierFlags : int {
   kScanStopAtOther = 1,  // any character that cannot belong to an identifier ends it
@@ -101,6 +109,13 @@ class Typ1131 {
   static int32_t DirectAddressToBitNumber(const char* text);
   // The same number in `bitNumber`; false, and 0 there, when the text is refused.
   static bool ParseBitNumber(const char* text, int32_t& bitNumber);
+  // The bits of what a block that holds a value of `type` takes at its address: 1 (a
+  // bit) for BOOL, 16 (a word) for the two-byte types, 32 (a double word) for the
+  // four-byte types; 0, an address of any size, for any other type (0 among them).
+  static int GetAddressBits(uint16_t type);
+  // What a parsed address names in the controller's word table (words 0 to 65535, bits
+  // 0 to 15 of a word) against what a block of `type` takes at its address.
+  static TableAddressFault CheckTableAddress(const DirectAddress& address, uint16_t type);
 
   // Formatters; each empties out first. FormatDirectAddressByLevels answers 1, or
   // 0 for a level count outside 1 to 3.

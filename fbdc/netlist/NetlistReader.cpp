@@ -527,17 +527,6 @@ uint16_t ReadPlugLine(std::string_view line, Place at, ClassFacts& facts) {
   return 0;
 }
 
-uint16_t ReadConstantLine(std::string_view line, Place at) {
-  NetTuple tuple;
-  if (ParseNetTuple(line, tuple, true, false) != 0) {
-    ReportUnreadable(at, "constant", __LINE__);
-    return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
-  }
-  NetAddConstant(ShortText<kMaxNetName + 1>(tuple.name).chars, GetNetwork().componentCount, tuple.type, tuple.value,
-                 std::string(tuple.text).c_str(), tuple.index, (tuple.report & 1) ? 2 : 0);
-  return 0;
-}
-
 uint16_t ReadGlobalLine(std::string_view line, Place at) {
   const std::size_t open = line.find('"');
   const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
@@ -626,25 +615,99 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   return 1;
 }
 
-// The direct address SetReference kept aside must name a physical resource. An address
-// read before (`addresses`, when given) is taken as it was read; a refused one is read
-// again, and reported again. In line in CheckReference, as that is where it is read.
-[[gnu::always_inline]] inline uint16_t CheckDirectAddress(NetComponent& component, AddressMemo* addresses) {
-  const char* text = component.directAddress.c_str();
-  const uint64_t key = addresses ? PackedText(component.directAddress) : 0;
+// `text` parsed into `address`; false when it is no direct address. An address read
+// before (`addresses`, when given) is taken as it was read; a refused one is read again,
+// and reported again. In line: a sheet's contacts and coils read theirs one by one.
+[[gnu::always_inline]] inline bool ReadAddress(const std::string& text, DirectAddress& address,
+                                               AddressMemo* addresses) {
+  const uint64_t key = addresses ? PackedText(text) : 0;
   AddressMemo::Entry* const slot = key != 0 ? addresses->SlotOf(key) : nullptr;
   if (slot && slot->key == key) {
-    component.address = slot->value;
-    return 0;
+    address = slot->value;
+    return true;
   }
-  component.address = DirectAddress();
-  if (Typ1131Parser().ParseDirectAddress(text, &component.address, 8) == 1) {
-    if (slot) *slot = {key, component.address};
-    return 0;
+  address = DirectAddress();
+  if (Typ1131Parser().ParseDirectAddress(text.c_str(), &address, 8) != 1) return false;
+  if (slot) *slot = {key, address};
+  return true;
+}
+
+// What a block takes at its address, in the words that refuse another, by its bits; and
+// how an address of those bits is named.
+struct TakenText {
+  int bits;
+  const char* named;
+  const char* taken;
+};
+
+constexpr TakenText kTakenTexts[] = {
+    {1, "names a bit", "a bit 0-15"},
+    {8, "names a byte", "a byte"},
+    {16, "names a word", "a word"},
+    {32, "names a double word", "a double word whose two words are in the table"},
+    {64, "names a long word", "a long word whose four words are in the table"},
+};
+
+const TakenText& TakenTextOf(int bits) {
+  for (const TakenText& text : kTakenTexts) {
+    if (text.bits == bits) return text;
   }
-  GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), text, component.x,
-                             component.y);
+  return kTakenTexts[0];
+}
+
+// The address `text` of component c, parsed as `address`, must name in the word table
+// what the block takes there (an input or output block a bit, any other block a value
+// of its data type); else the component is refused by name, place and address, 1.
+uint16_t CheckTakenAddress(uint16_t c, const DirectAddress& address, const char* text) {
+  const NetComponent& component = CompGetRecord(c);
+  const uint16_t type = CompIsIOBlock(c) ? uint16_t{kIecBool} : LibGetGlobalDataType(component.symbolIndex);
+  const TableAddressFault fault = Typ1131::CheckTableAddress(address, type);
+  if (fault == TableAddressFault::kNone) return 0;
+  const int takenBits = Typ1131::GetAddressBits(type);
+  const char* what = fault == TableAddressFault::kBitPastWord ? "names no bit of a word"
+                     : fault == TableAddressFault::kPastTable ? "ends past the table's last word, 65535"
+                                                              : TakenTextOf(address.bits).named;
+  GetMessenger().PushSheetError(codes::kFbdAddressNotTaken, component.x, component.y, component.symbolName,
+                                CompGetSheetReference(component), component.x, component.y, text, what,
+                                TakenTextOf(takenBits != 0 ? takenBits : address.bits).taken);
   return 1;
+}
+
+// The address text `text` of component c must name a physical resource, and the one its
+// block takes (CheckTakenAddress); else reported, 1.
+uint16_t CheckAddressText(uint16_t c, const std::string& text, DirectAddress& address, AddressMemo* addresses) {
+  if (ReadAddress(text, address, addresses)) return CheckTakenAddress(c, address, text.c_str());
+  const NetComponent& component = CompGetRecord(c);
+  GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), text.c_str(),
+                             component.x, component.y);
+  return 1;
+}
+
+// The address the code acts on when the reference is kept as it is: the physical text
+// the writer mapped from it, when there is one.
+uint16_t CheckPhysicalAddress(uint16_t c, AddressMemo* addresses) {
+  const std::string& physical = CompGetRecord(c).physical;
+  if (physical.empty()) return 0;
+  DirectAddress address;
+  return CheckAddressText(c, physical, address, addresses);
+}
+
+uint16_t ReadConstantLine(std::string_view line, Place at) {
+  NetTuple tuple;
+  if (ParseNetTuple(line, tuple, true, false) != 0) {
+    ReportUnreadable(at, "constant", __LINE__);
+    return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
+  }
+  const uint16_t c = GetNetwork().componentCount;
+  const std::string text(tuple.text);
+  NetAddConstant(ShortText<kMaxNetName + 1>(tuple.name).chars, c, tuple.type, tuple.value, text.c_str(), tuple.index,
+                 (tuple.report & 1) ? 2 : 0);
+  // An address parameter: its index number is the block's operand of the address.
+  if (tuple.type == kIecString && (tuple.report & 1)) {
+    DirectAddress address;
+    CheckAddressText(c, text, address, nullptr);
+  }
+  return 0;
 }
 
 // ProcessReference of a component whose name's IsValueClassName is `valueClass`, with
@@ -652,17 +715,18 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
 // words of the record, fewer instructions than the registers a call saves.
 [[gnu::always_inline]] inline uint16_t CheckReference(uint16_t c, bool valueClass, AddressMemo* addresses) {
   NetComponent& component = CompGetRecord(c);
-  if (!component.directAddress.empty()) return CheckDirectAddress(component, addresses);
+  if (!component.directAddress.empty())
+    return CheckAddressText(c, component.directAddress, component.address, addresses);
   const std::string& reference = component.reference;
   // A constant is among the value components, and its reference is left as it is.
   if (CompIsIdentLike(component, valueClass)) {
     if (!CompIsConst(c)) CheckValueReference(c, reference);
     return 0;
   }
-  if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference);
+  if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference) || CheckPhysicalAddress(c, addresses);
   const bool variable =
       (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
-  return variable ? CheckVariableReference(c, reference) : 0;
+  return variable ? CheckVariableReference(c, reference) || CheckPhysicalAddress(c, addresses) : 0;
 }
 
 // Enters component `c` under its number; false when the number is out of range or an

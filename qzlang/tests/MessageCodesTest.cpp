@@ -182,6 +182,7 @@ const NamedText kNamedFormats[] = {
     {codes::kNetNotWritten, "The netlist of sheet %s cannot be written: %s"},
     {codes::kFbdUnimplementedBlock,
      "Component %s ref %s at coord %d,%d: the block has no implementation on this controller and cannot be built"},
+    {codes::kFbdAddressNotTaken, "Component %s ref %s at coord %d,%d: the address \"%s\" %s: the block takes %s"},
     {codes::kFbdComponentNotFound, "Component %s ref %s at coord %d,%d was not found - Default used"},
     {codes::kFbdCannotWriteOutput, "Can't write the assembler file %s"},
     {codes::kFbdCannotCreateTrace, "Can't create the trace file %s"},

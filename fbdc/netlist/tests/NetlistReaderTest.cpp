@@ -231,6 +231,19 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
       {NetlistBlock("IDENT", "", "", 1, 0, 0, {}), 754},
       {NetlistBlock("ASSIGN", "12", "", 1, 0, 0, {}), 758},
       {NetlistBlock("NOSUCH", "N1", "", 1, 0, 0, {}), 20},
+      // An address that names no bit or word of the word table, or not one of the size
+      // the block takes: a contact's or coil's own or mapped address, a variable's, an
+      // address parameter's.
+      {NetlistBlock("IX", "%IX3.16", "", 1, 0, 0, {}), 809},
+      {NetlistBlock("QX", "%QW82", "", 1, 0, 0, {}), 809},
+      {NetlistBlock("QX", "Lamp", "%QX82.17", 1, 0, 0, {}), 809},
+      {NetlistBlock("IX", "Start", "Start", 1, 0, 0, {}), 751},
+      {NetlistBlock("ASSIGN", "%MD300", "%MD300", 1, 0, 0, {}), 809},
+      {NetlistBlock("ASSIGN", "Level", "%MW65535", 1, 0, 0, {}) +  // the table's last word, taken
+           NetlistBlock("ASSIGN", "Level", "%MX302.3", 2, 0, 0, {}),
+       809},
+      {NetlistBlock("TON", "T1", "", 1, 0, 0, {}, {"(\"A\",STRING,\"%MX3.16\",64)"}), 809},
+      {NetlistBlock("TON", "T1", "", 1, 0, 0, {}, {"(\"A\",STRING,\"MW150\",0)"}), 751},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
@@ -242,7 +255,8 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
 
 // Every input or output block holds the address its own text reads as, however often
 // the text comes back and however many texts the sheet names (more than the reader
-// keeps), long or short; a refused address is reported at each block naming it.
+// keeps), long or short; a refused address is reported at each block naming it: a text
+// that is no address, a bit past a word's 16 and a word where the block takes a bit.
 TEST_F(NetlistReaderTest, EachDirectAddressReadsAsItsOwnText) {
   std::vector<std::string> texts;
   for (int bit = 0; bit < 80; ++bit) texts.push_back(platform::Format("%%IX%d.%d", bit / 16, bit % 16));
@@ -255,7 +269,11 @@ TEST_F(NetlistReaderTest, EachDirectAddressReadsAsItsOwnText) {
   ASSERT_EQ(InitCompilerTables(), 0);
   Codes();
   EXPECT_EQ(LoadNetlistText(sheet + "END\n"), codes::kFbdNetHasErrors);
-  EXPECT_EQ(Codes(), std::vector<uint16_t>(2, codes::kFbdWrongPhysicalResource));
+  const std::vector<uint16_t> refusals = {codes::kFbdWrongPhysicalResource, codes::kFbdAddressNotTaken,
+                                          codes::kFbdAddressNotTaken};
+  std::vector<uint16_t> twice = refusals;
+  twice.insert(twice.end(), refusals.begin(), refusals.end());
+  EXPECT_EQ(Codes(), twice);
   const auto fields = [](const DirectAddress& a) {
     return std::make_tuple(a.tag, a.bits, a.bytes, a.levels, a.area, a.first, a.second, a.bit, a.byteOffset,
                            a.bitInByte, a.areaCode, a.type);

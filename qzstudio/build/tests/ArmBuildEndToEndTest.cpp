@@ -208,6 +208,22 @@ TEST_F(ArmBuildEndToEnd, AFaultInASheetOrTheScriptLinksNothing) {
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
 }
 
+// A coil drawn on bit 18 of a word, which has bits 0 to 15 only: the build names the
+// coil, its place and its address, and links nothing.
+TEST_F(ArmBuildEndToEnd, ACoilOnNoBitOfAWordLinksNothing) {
+  SampleSheet pump = PumpSheet();
+  pump.parts[2].reference = "%QX80.18";
+  ASSERT_TRUE(SaveSheet(pump, "pump.dfb"));
+  CompilerMessageClear();
+  EXPECT_EQ(Build(), kBuildErrors);
+  const std::vector<std::string> errors = Messages('E');
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(),
+            "NET:ERROR: Pump (NET0809) Component OUTPUT ref %QX80.18 at coord 176,48: the address \"%QX80.18\" names "
+            "no bit of a word: the block takes a bit 0-15");
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
 // A sheet holding a block that the controller's runtime gives no meaning, every input
 // wired, fails the build with one error naming the block and its reference, and links
 // nothing.
