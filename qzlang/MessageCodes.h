@@ -226,6 +226,10 @@ enum BasicMessage : uint16_t {
   kMsgAsmUnwritable = 20044,
   kMsgNotAMember = 20045,
   kMsgOperatorMissing = 20046,
+  kMsgNumberPastBits = 20047,
+  kMsgHexWithoutDigit = 20048,
+  kMsgForOutsideType = 20049,
+  kMsgEndWithoutReturn = 20050,  // a warning
 };
 
 }  // namespace codes

@@ -42,29 +42,31 @@ std::string ScriptName() {
 
 // The script and "line N" before the text: "<script> line N: ", "<script>: " when
 // the line is not known, "line N: " when no script file is compiled.
-void PushOnLine(uint16_t code, int32_t line, std::string_view text) {
+void PushOnLine(uint16_t code, int32_t line, std::string_view text, char kind = 'E') {
   const std::string script = ScriptName();
   std::string where = script.empty() ? "" : script + (line > 0 ? " " : ": ");
   if (line > 0) where += platform::Format("line %d: ", line);
-  PushBasicMessage(code, where + std::string(text));
+  PushBasicMessage(code, where + std::string(text), kind);
 }
 
 }  // namespace
 
-void PushBasicMessage(uint16_t code, std::string_view text) {
+void PushBasicMessage(uint16_t code, std::string_view text, char kind) {
   MessageState& state = State();
   if (state.stopped) return;
   if (++state.pushed > kMaxScriptMessages) {
     state.stopped = true;
     code = kMsgTooManyErrors;
     text = GetCommonErrorMessageFormatString(code);
+    kind = 'E';
   }
+  if (kind == 'E') ++state.errors;
   text = text.substr(0, kMaxMessageText);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
   const std::string clean = Printable(text);
   CompilerMessageItem item;
   item.Clear();
-  item.kind = 'E';
+  item.kind = kind;
   item.code = code;
   std::memcpy(item.tag, "BBA", sizeof "BBA");
   item.text = clean.c_str();
@@ -82,6 +84,12 @@ void ReportScriptErrorText(int32_t line, BasicMessage code, std::string_view tex
   if (State().stopped) return;
   State().reports.emplace_back(text);
   PushOnLine(code, line, text);
+}
+
+void ReportScriptWarningText(int32_t line, BasicMessage code, std::string_view text) {
+  if (State().stopped) return;
+  State().reports.emplace_back(text);
+  PushOnLine(code, line, text, 'W');
 }
 
 std::string CharacterText(char c) {
@@ -129,7 +137,7 @@ bool InternalFailure(const char* module, uint32_t line) {
   return false;
 }
 
-uint32_t PushedMessageCount() { return State().pushed; }
+uint32_t PushedErrorCount() { return State().errors; }
 bool CompilationStopped() { return State().stopped; }
 
 const std::vector<std::string>& RecordedReports() { return State().reports; }

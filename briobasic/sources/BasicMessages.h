@@ -1,8 +1,10 @@
-// The compiler's messages to the message centre, each an error with the tag "BBA".
+// The compiler's messages to the message centre, errors and warnings with the tag
+// "BBA".
 //
-// An error in the script has a code of its own (BasicMessage) whose text is the
-// compilers' message format of the text library (GetCommonErrorMessageFormatString);
-// it is pushed as "line N: text" with the script line it concerns. An internal
+// An error (or a warning) in the script has a code of its own (BasicMessage) whose
+// text is the compilers' message format of the text library
+// (GetCommonErrorMessageFormatString); it is pushed as "line N: text" with the script
+// line it concerns. A warning leaves the compilation's result as it is. An internal
 // fault of the compiler goes through RaiseBasicError (code 9999) instead.
 //
 // A compilation pushes at most kMaxScriptMessages messages: the next one is
@@ -29,9 +31,10 @@ inline constexpr uint16_t kInternalErrorCode = 9999;
 inline constexpr std::size_t kMaxMessageText = 1023;
 inline constexpr uint32_t kMaxScriptMessages = 20;
 
-// Queues one error with the tag "BBA" and no position of its own; the text is cut at
-// 1023 characters and loses its closing line ends, its control bytes become '?'.
-void PushBasicMessage(uint16_t code, std::string_view text);
+// Queues one message of `kind` ('E' an error, 'W' a warning) with the tag "BBA" and no
+// position of its own; the text is cut at 1023 characters and loses its closing line
+// ends, its control bytes become '?'.
+void PushBasicMessage(uint16_t code, std::string_view text, char kind = 'E');
 
 // The line of the current character of the script (a line end belongs to the line
 // it ends).
@@ -40,11 +43,18 @@ int32_t ScriptLine();
 // The parts of the reports below: the code's format, and the report of its text.
 std::string MessageFormat(BasicMessage code);
 void ReportScriptErrorText(int32_t line, BasicMessage code, std::string_view text);
+void ReportScriptWarningText(int32_t line, BasicMessage code, std::string_view text);
 
 // An error in the script at `line`.
 template <class... A>
 void ReportScriptErrorAt(int32_t line, BasicMessage code, const A&... args) {
   ReportScriptErrorText(line, code, platform::Format(MessageFormat(code), args...));
+}
+
+// A warning at `line`: the script still compiles.
+template <class... A>
+void ReportScriptWarningAt(int32_t line, BasicMessage code, const A&... args) {
+  ReportScriptWarningText(line, code, platform::Format(MessageFormat(code), args...));
 }
 
 // An error in the script at the current character.
@@ -71,15 +81,16 @@ int RaiseBasicError(uint16_t code, const char* module, uint32_t line);
 // RaiseBasicError with the code 9999; always false, for the failing step to return.
 bool InternalFailure(const char* module, uint32_t line);
 
-// The messages pushed since the compilation started, and whether their number made
-// it stop.
-uint32_t PushedMessageCount();
+// The errors pushed since the compilation started, and whether the number of its
+// messages made it stop.
+uint32_t PushedErrorCount();
 bool CompilationStopped();
 
 // What a compilation's messages have come to.
 struct MessageState {
   std::vector<std::string> reports;
   uint32_t pushed = 0;
+  uint32_t errors = 0;
   bool stopped = false;
 };
 

@@ -41,9 +41,10 @@ uint16_t CompileFromCommandLine(const char* commandLine) {
   }
   const CommandLine& line = GetCommandLine();
   if ((GetBasicTables().traceFlags & 1) != 0 && ScriptReadable(line.scriptPath)) OpenLogFiles(line.scriptPath);
-  // Only a script that compiled without a single message gets its assembler file;
-  // any other leaves none, not even an older one, so nothing stale is linked.
-  const bool compiled = CompileScript() == 0 && PushedMessageCount() == 0;
+  // Only a script that compiled without a single error gets its assembler file (a
+  // warning keeps it); any other leaves none, not even an older one, so nothing stale
+  // is linked.
+  const bool compiled = CompileScript() == 0 && PushedErrorCount() == 0;
   if (!(compiled && WriteProgram(line.outputPath)) && platform::PathExists(line.outputPath)) {
     platform::RemoveFile(line.outputPath);
   }

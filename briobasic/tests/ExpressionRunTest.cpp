@@ -83,6 +83,12 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
       {"u <= 5", 0},
       {"a = 7", 1},
       {"a = b", 0},
+      // u (4294967280) against a negative Integer, by the values as written.
+      {"u > j", 1},
+      {"j <= u", 1},
+      {"b < u", 1},
+      {"u > -1", 1},
+      {"u + 15 = j", 0},
       {"!a", ~static_cast<uint32_t>(kA)},
       {"seven()", 7},
       {"seven() * a - seven()", Wrap(7 * kA - 7)},

@@ -129,6 +129,20 @@ sub SteppedUnsigned(a as Integer, b as Integer, s as ULong)
   next i
 end sub
 
+sub SteppedTo(a as Integer, b as ULong, s as Integer)
+  dim i as Integer
+  for i = a to b step s
+    print i
+  next i
+end sub
+
+sub SteppedULong(a as ULong, b as Integer, s as Integer)
+  dim u as ULong
+  for u = a to b step s
+    print u
+  next u
+end sub
+
 sub Shrinking(n as Integer)
   dim i as Integer
   for i = 1 to n
@@ -211,10 +225,17 @@ sub FrameLoop(s as Integer)
 end sub
 )";
 
-constexpr const char* kLoopRoutines[] = {
-    "Twice",       "UpTo10",          "ByTwo",         "Down",       "DownByThree",       "NoPass",        "NoPassDown",
-    "Stepped",     "SteppedUnsigned", "Shrinking",     "IntegerTop", "IntegerTopByThree", "IntegerBottom", "ULongTop",
-    "ULongBottom", "ByteTop",         "ByteTopNoStep", "ByteByTwo",  "WordBottom",        "FrameLoop"};
+constexpr const char* kLoopRoutines[] = {"Twice",           "UpTo10",
+                                         "ByTwo",           "Down",
+                                         "DownByThree",     "NoPass",
+                                         "NoPassDown",      "Stepped",
+                                         "SteppedUnsigned", "SteppedTo",
+                                         "SteppedULong",    "Shrinking",
+                                         "IntegerTop",      "IntegerTopByThree",
+                                         "IntegerBottom",   "ULongTop",
+                                         "ULongBottom",     "ByteTop",
+                                         "ByteTopNoStep",   "ByteByTwo",
+                                         "WordBottom",      "FrameLoop"};
 
 class ForLoopRunTest : public ::testing::Test {
  protected:
@@ -278,6 +299,12 @@ TEST_F(ForLoopRunTest, LoopsVisitTheValuesOfTheirStep) {
       {"Stepped", {1, 3, Bits(-1)}, {}},
       {"SteppedUnsigned", {Bits(-3), 3, 3}, {-3, 0, 3}},
       {"SteppedUnsigned", {1, 3, 0}, {}},
+      // The end compares with the variable by the values as written, whatever their types.
+      {"SteppedTo", {Bits(-3), 3, 3}, {-3, 0, 3}},
+      {"SteppedTo", {5, 0xFFFFFFFFu, Bits(-2)}, {}},
+      {"SteppedULong", {2, Bits(-1), Bits(-1)}, {2, 1, 0}},
+      {"SteppedULong", {0, Bits(-1), 1}, {}},
+      {"SteppedULong", {1, 3, 1}, {1, 2, 3}},
       // The end is evaluated again at every pass.
       {"Shrinking", {10}, {1, 2, 3, 4, 5}},
       // At the edges of the type the loop ends after its pass with the last value.

@@ -118,6 +118,42 @@ TEST_F(ScriptErrorTest, EachErrorIsOneMessageOnItsLine) {
       // "~" starts an operand as "!" does; its operator is refused.
       {"sub f(a as Integer) as Integer\n  return ~a\nend sub\n",
        {"ERROR: (BBA20021) faults.bas line 2: the operator ~ is not supported"}},
+      // A number is one that a 32-bit reading holds.
+      {head + "  x = 4294967295\n  x = 4294967296\n  n = &FFFFFFFF\n  n = &123456789\n  n = &\n  x = 1 + &\nend "
+              "entrypoint\n",
+       {"ERROR: (BBA20047) faults.bas line 4: the number 4294967296 does not fit in 32 bits",
+        "ERROR: (BBA20047) faults.bas line 6: the number &123456789 does not fit in 32 bits",
+        "ERROR: (BBA20048) faults.bas line 7: \"&\" without a hexadecimal digit",
+        "ERROR: (BBA20048) faults.bas line 8: \"&\" without a hexadecimal digit"}},
+      // A FOR's constant start and end are values its variable can take.
+      {"entrypoint\n  dim b as Byte, w as Word, v as UWord, i as Integer, c as Integer\n"
+       "  for b = 0 to 300\n    c = c + 1\n  next b\n"
+       "  for w = 1 to 65535 + 1\n    c = c + 1\n  next w\n"
+       "  for v = -1 to 5\n    c = c + 1\n  next v\n"
+       "  for i = 0 to 3000000000\n    c = c + 1\n  next i\n"
+       "  for b = 300 to 0 step -1\n    c = c + 1\n  next b\n"
+       "  for b = 250 to 255\n    c = c + 1\n  next b\n"
+       "  for i = -2147483647 - 1 to 2147483647\n    c = c + 1\n  next i\n"
+       "end entrypoint\n",
+       {"ERROR: (BBA20049) faults.bas line 3: the end 300 of the FOR lies outside <b> as Byte (0 to 255)",
+        "ERROR: (BBA20049) faults.bas line 6: the end 65536 of the FOR lies outside <w> as Word (0 to 65535)",
+        "ERROR: (BBA20049) faults.bas line 9: the start -1 of the FOR lies outside <v> as UWord (0 to 65535)",
+        "ERROR: (BBA20049) faults.bas line 12: the end 3000000000 of the FOR lies outside <i> as Integer "
+        "(-2147483648 to 2147483647)",
+        "ERROR: (BBA20049) faults.bas line 15: the start 300 of the FOR lies outside <b> as Byte (0 to 255)"}},
+      // A procedure with a result type that can reach "end sub" without RETURN is
+      // warned of (it answers 0 there); one that leaves by RETURN every way is not.
+      {"sub Script(x as Word) as Word\n  dim a as Integer\n  a = 7\n  a = a * 2\nend sub\n",
+       {"WARNING: (BBA20050) faults.bas line 5: procedure Script can reach \"end sub\" without RETURN: it answers 0 "
+        "there"}},
+      {"sub f(a as Integer) as Integer\n  if (a > 1) then\n    return 1\n  end if\nend sub\n"
+       "sub g(a as Integer) as Integer\n  for a = 1 to 2\n    return a\n  next a\nend sub\n"
+       "sub h(a as Integer) as Integer\n  if (a > 1) then\n    return 1\n  else\n    if (a > 0) then\n"
+       "      return 2\n    else\n      return 3\n    end if\n  end if\nend sub\n"
+       "sub k(a as Integer)\n  a = 1\nend sub\n",
+       {"WARNING: (BBA20050) faults.bas line 5: procedure f can reach \"end sub\" without RETURN: it answers 0 there",
+        "WARNING: (BBA20050) faults.bas line 10: procedure g can reach \"end sub\" without RETURN: it answers 0 "
+        "there"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Compile(c.script), c.messages) << c.script;

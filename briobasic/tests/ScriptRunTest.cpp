@@ -148,6 +148,72 @@ sub NotBounds(a as Integer) as Integer
   return k + 10 * Max(!a, -100)
 end sub
 
+sub Mixed(u as ULong, i as Integer) as Integer
+  dim a as Integer
+  a = (u > i) + 2 * (u < i) + 4 * (u = i) + 8 * (u <= i)
+  a = a + 16 * (i > u) + 32 * (i < u) + 64 * (i = u) + 128 * (i <= u)
+  return a
+end sub
+
+sub MixedIf(u as ULong, i as Integer) as Integer
+  if (u > i) then
+    return 1
+  end if
+  if (i < u) then
+    return 2
+  end if
+  return 0
+end sub
+
+sub CountTo(top as Integer) as Integer
+  dim u as ULong, k as Integer
+  k = 0
+  for u = 1 to top
+    k = k + 1
+  next u
+  return k
+end sub
+
+sub Near(start as Integer, top as ULong) as Integer
+  dim i as Integer, k as Integer
+  k = 0
+  for i = start to top
+    k = k + 1
+  next i
+  return k
+end sub
+
+sub ByteTo(top as Integer) as Integer
+  dim b as Byte, k as Integer
+  k = 0
+  for b = 250 to top
+    k = k + 1
+  next b
+  return k
+end sub
+
+sub Half() as ULong
+  dim u as ULong
+  u = 4000000000 / 2
+  return u
+end sub
+
+sub Wrapped() as Integer
+  dim i as Integer
+  i = 2147483648
+  return i
+end sub
+
+sub Literals(i as Integer) as Integer
+  return (i < 3000000000) + 2 * (i > -2147483648) + 4 * (&FFFFFFFF > i)
+end sub
+
+sub NoReturn(x as Word) as Word
+  dim a as Integer
+  a = 7
+  a = a * 2
+end sub
+
 structure Point
   x as Integer, y as Integer
 endstructure
@@ -166,9 +232,11 @@ entrypoint
 end entrypoint
 )";
 
-constexpr const char* kRoutines[] = {
-    "Max",           "Weighted", "Six",          "Triangle", "Sign", "FirstOver", "Above", "Clamp",     "Steps",  "W",
-    "WordToInteger", "WordOver", "WordArgument", "WordOf",   "B",    "NotOf",     "NotIf", "NotBounds", "runtest"};
+constexpr const char* kRoutines[] = {"Max",          "Weighted", "Six",      "Triangle", "Sign",          "FirstOver",
+                                     "Above",        "Clamp",    "Steps",    "W",        "WordToInteger", "WordOver",
+                                     "WordArgument", "WordOf",   "B",        "NotOf",    "NotIf",         "NotBounds",
+                                     "Mixed",        "MixedIf",  "CountTo",  "Near",     "ByteTo",        "Half",
+                                     "Wrapped",      "Literals", "NoReturn", "runtest"};
 
 class ScriptRunTest : public ::testing::Test {
  protected:
@@ -212,6 +280,15 @@ class ScriptRunTest : public ::testing::Test {
 
 uint32_t U(int32_t value) { return static_cast<uint32_t>(value); }
 
+// The answers of Mixed for the values u and i as written: bit 0 u > i, 1 u < i, 2 u = i,
+// 3 u <= i, then the same with i on the left.
+uint32_t Order(int64_t u, int64_t i) {
+  const bool answers[] = {u > i, u<i, u == i, u <= i, i> u, i < u, i == u, i <= u};
+  uint32_t bits = 0;
+  for (std::size_t k = 0; k < std::size(answers); ++k) bits |= answers[k] ? 1u << k : 0u;
+  return bits;
+}
+
 TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
   struct Case {
     const char* routine;
@@ -234,8 +311,7 @@ TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
       {"Above", {3}, 0},
       {"Clamp", {20}, 20},
       {"Clamp", {5}, 0},
-      {"Steps", {2}, 6},            // the loop variable's signed test, whatever the limit's type
-      {"Steps", {0xFFFFFFFFu}, 3},  // -3 to -1
+      {"Steps", {2}, 6},  // -3 to 2: an Integer against a ULong end
       // A procedure's result is a value of its declared type (Word 16 bits, Byte 8
       // bits, both unsigned), whoever takes it: the caller of the routine, as a
       // sheet's SCRIPT block is, an assignment, a comparison, an argument.
@@ -258,6 +334,32 @@ TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
       {"NotIf", {4}, 1},                   // !5 is -6: true
       {"NotIf", {U(-2)}, 0},               // !-1 is 0: false
       {"NotBounds", {5}, U(4 + 10 * -6)},  // -6 to -3
+      // A comparison answers by the values as written, a ULong against an Integer
+      // too, in an assignment, an IF and a FOR's test.
+      {"Mixed", {1, U(-1)}, Order(1, -1)},
+      {"Mixed", {0xFFFFFFFFu, U(-1)}, Order(4294967295, -1)},
+      {"Mixed", {0xFFFFFFFFu, 5}, Order(4294967295, 5)},
+      {"Mixed", {5, 5}, Order(5, 5)},
+      {"Mixed", {0x80000000u, U(INT32_MIN)}, Order(2147483648, INT32_MIN)},
+      {"Mixed", {3, 7}, Order(3, 7)},
+      {"MixedIf", {1, U(-1)}, 1},
+      {"MixedIf", {0, U(-5)}, 1},
+      {"MixedIf", {0, 0}, 0},
+      {"CountTo", {3}, 3},
+      {"CountTo", {U(-1)}, 0},
+      {"Near", {2147483645, 0xFFFFFFFFu}, 3},  // to the largest Integer, where the loop ends
+      {"ByteTo", {252}, 3},
+      {"ByteTo", {1000}, 6},  // to 255, where the loop ends
+      {"ByteTo", {U(-1)}, 0},
+      // A decimal number past 2147483647 is a ULong: divided as one, stored into an
+      // Integer as any ULong is, compared as the number it is.
+      {"Half", {}, 2000000000},
+      {"Wrapped", {}, U(INT32_MIN)},
+      {"Literals", {5}, 1 + 2 + 4},
+      {"Literals", {U(INT32_MIN)}, 1 + 0 + 4},
+      {"Literals", {U(-1)}, 1 + 2 + 4},
+      // A procedure whose "end sub" is reached without RETURN answers 0.
+      {"NoReturn", {3}, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Call(c.routine, c.args), c.expected) << c.routine;
@@ -292,7 +394,7 @@ TEST_F(ScriptRunTest, DebugInformationOfTheLinkedProgram) {
   }
   // Each breakpoint's address is the address of its label: the listing's symbol
   // table gives the label's offset in the script's code.
-  ASSERT_EQ(info.Lines().size(), 24u) << "four markers per loop, six loops";
+  ASSERT_EQ(info.Lines().size(), 36u) << "four markers per loop, nine loops";
   for (const DebugLine& line : info.Lines()) {
     ASSERT_NE(line.address, 0u) << line.line << "\n" << qztest::ReadWholeFile(folder.path() + "runtest.dbg");
     const DebugFunction* owner = nullptr;

@@ -239,6 +239,10 @@ const NamedText kNamedFormats[] = {
     {codes::kMsgAsmUnwritable, "cannot write the assembler file %s"},
     {codes::kMsgNotAMember, "%s cannot stand in a structure: its members are written name as type"},
     {codes::kMsgOperatorMissing, "an operator is missing between <%s> and <%s>"},
+    {codes::kMsgNumberPastBits, "the number %s does not fit in 32 bits"},
+    {codes::kMsgHexWithoutDigit, "\"&\" without a hexadecimal digit"},
+    {codes::kMsgForOutsideType, "the %s %s of the FOR lies outside <%s> as %s (%s to %s)"},
+    {codes::kMsgEndWithoutReturn, "procedure %s can reach \"end sub\" without RETURN: it answers 0 there"},
 };
 
 unsigned short Code(int code) { return static_cast<unsigned short>(code); }

@@ -27,13 +27,13 @@ TEST(GetCommonErrorMessageFormatString, BrioBasicCodesAnswerTheirTexts) {
   EXPECT_STREQ(GetCommonErrorMessageFormatString(20000), "Undefined identifier <%s>");
   EXPECT_STREQ(GetCommonErrorMessageFormatString(20003), "%s is not supported as a statement");
   std::vector<std::string> texts;
-  for (unsigned short code = 20000; code <= 20046; ++code) {
+  for (unsigned short code = 20000; code <= 20050; ++code) {
     const std::string text = GetCommonErrorMessageFormatString(code);
     EXPECT_EQ(text.find("UNKNOW ERROR CODE"), std::string::npos) << code;
     EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 0) << code << " " << text;
     texts.push_back(text);
   }
-  EXPECT_STREQ(GetCommonErrorMessageFormatString(20047), "***** UNKNOW ERROR CODE <20047> *****");
+  EXPECT_STREQ(GetCommonErrorMessageFormatString(20051), "***** UNKNOW ERROR CODE <20051> *****");
 }
 
 // The invalid-variable-identifier format: identifier, quoted component, then the

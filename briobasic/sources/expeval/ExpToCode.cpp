@@ -68,25 +68,36 @@ uint8_t UnarySignOperator(char c) {
 }
 
 bool ExpToCode::ConstantValue(TypedValue& value) const {
+  // The 32 bits of an operation come out alike in either whole type: they are
+  // computed as Integer bits, then typed as the controller types them.
+  const auto bits = [](TypedValue v) {
+    v.type = kTypeInteger;
+    return v;
+  };
   std::vector<TypedValue> stack;
   for (const PostfixItem& item : postfix_) {
     if (item.kind == kItemLiteral) {
       TypedValue literal;
       char text[kNumberCapacity + 1];
-      if (item.type != kTypeInteger || !ScanNumberText(item.text.c_str(), literal, text, kNumberCapacity)) return false;
+      const bool whole = item.type == kTypeInteger || item.type == kTypeULong;
+      if (!whole || !ScanNumberText(item.text.c_str(), literal, text, kNumberCapacity)) return false;
       stack.push_back(literal);
       continue;
     }
     const bool unary = item.kind == kOpNot || item.kind == kOpNegate || item.kind == kOpPlus;
     const bool binary = item.kind == kOpAdd || item.kind == kOpSubtract || item.kind == kOpMultiply;
     if (!(unary || binary) || stack.size() < (binary ? 2u : 1u)) return false;
-    TypedValue right = stack.back();
+    const TypedValue right = stack.back();
     if (unary) {
-      stack.back() = OperatorValue(item.kind, right, nullptr);
+      stack.back() = OperatorValue(item.kind, bits(right), nullptr);
+      stack.back().type = UnaryResultType(item.kind, right.type);
       continue;
     }
     stack.pop_back();
-    stack.back() = OperatorValue(item.kind, stack.back(), &right);
+    const uint16_t type = NegotiateType(right.type, stack.back().type);
+    const TypedValue rightBits = bits(right);
+    stack.back() = OperatorValue(item.kind, bits(stack.back()), &rightBits);
+    stack.back().type = type;
   }
   if (stack.size() != 1) return false;
   value = stack.back();
@@ -251,8 +262,13 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
   if (IsDigit(c) || c == '&') {
     TypedValue value;
     char text[kNumberCapacity + 1];
-    if (!ScanNumber(value, text, kNumberCapacity)) {
+    NumberFit fit = NumberFit::kFits;
+    if (!ScanNumber(value, text, kNumberCapacity, &fit)) {
       Fail(kMsgNumberTooLong);
+      return Operand::kFailed;
+    }
+    if (fit != NumberFit::kFits) {
+      fit == NumberFit::kNoDigit ? Fail(kMsgHexWithoutDigit) : Fail(kMsgNumberPastBits, text);
       return Operand::kFailed;
     }
     if (!AppendInfix(text)) return Operand::kFailed;
@@ -342,6 +358,8 @@ uint32_t ClassOf(uint8_t reg) { return reg == kR0 ? kRegAccumulator : kRegSecond
 
 bool IsComparison(uint8_t op) { return op >= kOpLess && op <= kOpNotEqual; }
 
+bool IsLiteral(const RpnEntry& entry) { return entry.kind == kRpnValue && entry.reg == kRegNone; }
+
 }  // namespace
 
 bool ExpToCode::Refuse(BasicMessage code, std::string_view argument) {
@@ -427,6 +445,7 @@ bool ExpToCode::ApplyUnary(uint8_t op) {
   RpnEntry& top = Entry(0);
   if (EmitOperation(*code_, op, top.type, kR0, kRegNone) != 0) return false;
   top.value = OperatorValue(op, top.value, nullptr);
+  top.type = UnaryResultType(op, top.type);
   top.kind = kRpnValue;
   registers_.SetValue(kR0, top.value);
   registers_.SetContent(kR0, kContentAccResult);
@@ -440,6 +459,8 @@ bool ExpToCode::ApplyBinary(uint8_t op) {
     RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
     return false;
   }
+  // A literal's value is known until it is loaded.
+  const bool literal[2] = {IsLiteral(Entry(0)), IsLiteral(Entry(1))};
   // Calls first: each parks whatever r0 to r3 hold, the other operand included.
   for (std::size_t index : {std::size_t{1}, std::size_t{0}}) {
     if (Entry(index).kind == kRpnCall && !LoadInto(kR0, index)) return false;
@@ -459,7 +480,13 @@ bool ExpToCode::ApplyBinary(uint8_t op) {
   RpnEntry& left = Entry(1);
   const uint16_t type = NegotiateType(right.type, left.type);
   ReportLog().LogPrint("     (Negotiated data type is %s)\n", TypeName(type));
-  if (EmitOperation(*code_, op, type, kR0, kR1) != 0) return false;
+  if (IsComparison(op)) {
+    const uint16_t leftType = literal[1] ? ComparedType(left.value, right.type) : left.type;
+    const uint16_t rightType = literal[0] ? ComparedType(right.value, left.type) : right.type;
+    if (EmitComparison(*code_, op, leftType, rightType, kR0, kR1) != 0) return false;
+  } else if (EmitOperation(*code_, op, type, kR0, kR1) != 0) {
+    return false;
+  }
   const TypedValue value = OperatorValue(op, left.value, &right.value);
   ReportLog().LogPrint("(%02d) [%-3s] %s <- %s(%s) [%-3s] %s(%s) (Result = %s)\n", rpn_.size(), OperatorName(op),
                        RegisterTableName(kR0), RegisterTableName(kR0), left.value.Text(), OperatorName(op),

@@ -115,6 +115,28 @@ uint16_t NegotiateType(uint16_t top, uint16_t second) { return TypeRank(second) 
 
 bool IsSignedType(uint16_t type) { return type == kTypeInteger || type == kTypeFloat || type == kTypeDouble; }
 
+bool WholeTypeRange(uint16_t type, int64_t& low, int64_t& high) {
+  const uint8_t bits = TypeMetric(type);
+  if (type == kTypeFloat || type == kTypeDouble || type == kTypeString || bits == 0 || bits > 32) return false;
+  const bool isSigned = IsSignedType(type);
+  low = isSigned ? -(int64_t{1} << (bits - 1)) : 0;
+  high = (int64_t{1} << (isSigned ? bits - 1 : bits)) - 1;
+  return true;
+}
+
+int64_t WholeValue(const TypedValue& value) {
+  return value.type == kTypeInteger ? int64_t{value.integer} : int64_t{static_cast<uint32_t>(value.integer)};
+}
+
+uint16_t UnaryResultType(uint8_t op, uint16_t type) {
+  return op == kOpNegate && type == kTypeULong ? uint16_t{kTypeInteger} : type;
+}
+
+uint16_t ComparedType(const TypedValue& known, uint16_t other) {
+  const bool shared = (known.type == kTypeInteger || known.type == kTypeULong) && known.integer >= 0;
+  return shared && (other == kTypeInteger || other == kTypeULong) ? other : known.type;
+}
+
 TypedValue OperatorValue(uint8_t op, const TypedValue& left, const TypedValue* right) {
   TypedValue result = left;
   const TypedValue none;

@@ -54,6 +54,17 @@ uint8_t TypeRank(uint16_t type);
 // in: the higher rank, the right one's on equal ranks.
 uint16_t NegotiateType(uint16_t top, uint16_t second);
 bool IsSignedType(uint16_t type);
+// The values of a whole-number type as a script writes them (the narrow types are
+// unsigned); false for the other types.
+bool WholeTypeRange(uint16_t type, int64_t& low, int64_t& high);
+// A whole value as written: an Integer's 32 bits signed, any other's unsigned.
+int64_t WholeValue(const TypedValue& value);
+// The type of a unary operator's result: "-" makes a ULong an Integer, the others keep
+// the operand's type.
+uint16_t UnaryResultType(uint8_t op, uint16_t type);
+// The type a known value compares in beside an operand of type `other`: a value that
+// Integer and ULong read alike (0 to 2147483647) takes `other` when it is one of them.
+uint16_t ComparedType(const TypedValue& known, uint16_t other);
 // The tracked result of a binary (`right` given) or unary operator on `left`; Integer
 // 0 for an operator whose value is not tracked.
 TypedValue OperatorValue(uint8_t op, const TypedValue& left, const TypedValue* right);

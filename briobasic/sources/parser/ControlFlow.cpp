@@ -20,6 +20,7 @@
 namespace brio {
 namespace {
 
+constexpr const char* kReturnNodeName = "return";
 constexpr uint16_t kKeywordThen = 3;
 constexpr uint16_t kKeywordTo = 14;
 constexpr uint16_t kKeywordStep = 15;
@@ -58,8 +59,9 @@ CodeTreeNode InnerBlock(uint8_t kind, const char* name, CodeTreeNode& parent) {
 // How a FOR loop counts. Without STEP it adds 1 through the expression "<name> + 1"
 // and tests with "<=". With STEP it counts: it adds the step, tests with "<=" for a
 // step going up and ">=" for one going down, and ends when the next value would
-// leave the loop variable's type; a loop without STEP whose constant end is the
-// largest value of that type, or past it, counts by 1 so that it ends.
+// leave the loop variable's type; a loop without STEP whose end is the largest value
+// of that type, or may lie past it, counts by 1 so that it ends. The test compares
+// the values as written, whatever the types of the variable and the end.
 struct LoopStep {
   bool counting = false;
   bool constant = true;
@@ -79,17 +81,41 @@ bool ReadStep(const ExpToCode& expression, int32_t line, LoopStep& step) {
     ReportScriptErrorAt(line, kMsgStepZero);
     return false;
   }
-  step.sign = step.value.integer < 0 ? -1 : 1;
+  step.sign = WholeValue(step.value) < 0 ? -1 : 1;
   return true;
 }
 
-bool EndsPastTypeMaximum(const ExpToCode& end, uint16_t type) {
+// The end is the largest value of `type`, or one of a type that reaches past it.
+bool MayEndPastTypeMaximum(const ExpToCode& end, uint16_t type) {
+  int64_t low = 0;
+  int64_t high = 0;
+  int64_t endLow = 0;
+  int64_t endHigh = 0;
+  if (!WholeTypeRange(type, low, high)) return false;
   TypedValue value;
-  if (!end.ConstantValue(value)) return false;
-  if (IsSignedType(type)) return value.integer == INT32_MAX;
-  const uint8_t bits = TypeMetric(type);
-  const uint32_t maximum = bits >= 32 ? UINT32_MAX : (1u << bits) - 1;
-  return static_cast<uint32_t>(value.integer) >= maximum;
+  if (end.ConstantValue(value)) return WholeValue(value) >= high;
+  return WholeTypeRange(end.Result().type, endLow, endHigh) && endHigh > high;
+}
+
+// A constant start or end that the loop variable cannot hold is refused on the FOR
+// line.
+bool WithinLoopType(const ExpToCode& bound, const char* which, const VarRecord& variable, int32_t forLine) {
+  int64_t low = 0;
+  int64_t high = 0;
+  TypedValue value;
+  if (!WholeTypeRange(variable.typeId, low, high) || !bound.ConstantValue(value)) return true;
+  const int64_t written = WholeValue(value);
+  if (written >= low && written <= high) return true;
+  ReportScriptErrorAt(forLine, kMsgForOutsideType, which, std::to_string(written), variable.name,
+                      TypeName(variable.typeId), std::to_string(low), std::to_string(high));
+  return false;
+}
+
+// The type the end compares in beside the loop variable: a constant end is a value
+// of the variable's type (WithinLoopType).
+uint16_t EndComparedType(const ExpToCode& end, uint16_t variableType) {
+  TypedValue value;
+  return end.ConstantValue(value) ? variableType : end.Result().type;
 }
 
 // The frame slot of a computed step, held while the loop's body is parsed.
@@ -127,20 +153,24 @@ void WriteComputedStep(CodeBuffer& init, const CodeBuffer& stepCode, const LoopS
   AddBranchFalseLine(init, exitLabel);
 }
 
-// r0 = r0 `up` r1 for a step going up, r0 `down` r1 for one going down; with the
-// sign known only at run time r0 and r1 are swapped for a negative step and `up`
-// serves both (r2 and r3 are scratch).
-int EmitStepComparison(CodeBuffer& buffer, uint8_t up, uint8_t down, uint16_t type, const LoopStep& step) {
-  if (step.sign == 0) {
-    AppendComment(buffer, 1, "[swap r0 r1 for a step going down]\n");
-    LoadStep(buffer, kR2, step);
-    AppendInstruction(buffer, "asr r2,r2,#31");
-    AppendInstruction(buffer, "eor r3,r0,r1");
-    AppendInstruction(buffer, "and r3,r3,r2");
-    AppendInstruction(buffer, "eor r0,r0,r3");
-    AppendInstruction(buffer, "eor r1,r1,r3");
-  }
-  return EmitOperation(buffer, step.sign < 0 ? down : up, type, kR0, kR1);
+// r0 = r0 `up` r1 for a step going up, r0 `down` r1 for one going down (r0 of
+// `leftType`, r1 of `rightType`); with the sign known only at run time both are
+// computed from copies in r2 and r3 and the step's sign chooses.
+int EmitStepComparison(CodeBuffer& buffer, uint8_t up, uint8_t down, uint16_t leftType, uint16_t rightType,
+                       const LoopStep& step) {
+  if (step.sign != 0) return EmitComparison(buffer, step.sign < 0 ? down : up, leftType, rightType, kR0, kR1);
+  AppendComment(buffer, 1, "[the comparison of the step's direction]\n");
+  EmitMoveRegister(buffer, kR2, kR0);
+  EmitMoveRegister(buffer, kR3, kR1);
+  if (EmitComparison(buffer, up, leftType, rightType, kR2, kR3) != 0) return 1;
+  EmitMoveRegister(buffer, kR1, kR0);
+  if (EmitComparison(buffer, down, leftType, rightType, kR2, kR3) != 0) return 1;
+  LoadStep(buffer, kR2, step);
+  AppendInstruction(buffer, "asr r2,r2,#31");
+  AppendInstruction(buffer, "and r0,r0,r2");
+  AppendInstruction(buffer, "bic r1,r1,r2");
+  AppendInstruction(buffer, "orr r0,r0,r1");
+  return 0;
 }
 
 // The variable plus the step is stored; the loop ends when that value left the
@@ -156,7 +186,7 @@ bool WriteCountingNext(CodeBuffer& next, const VarRecord& variable, const LoopSt
   if (TypeMetric(variable.typeId) < 32) {
     EmitLoadVariable(next, kR1, name);
     if (EmitOperation(next, kOpEqual, variable.typeId, kR0, kR1) != 0) return false;
-  } else if (EmitStepComparison(next, kOpGreater, kOpLess, variable.typeId, step) != 0) {
+  } else if (EmitStepComparison(next, kOpGreater, kOpLess, variable.typeId, variable.typeId, step) != 0) {
     return false;
   }
   AddBranchFalseLine(next, exitLabel);
@@ -202,14 +232,17 @@ bool ReadForHeader(ForHeader& h, CodeTreeNode& forNode, int32_t forLine) {
       !BlockExpression(h.limit, forNode, h.end)) {
     return false;
   }
+  const bool within =
+      WithinLoopType(h.start, "start", h.variable, forLine) && WithinLoopType(h.end, "end", h.variable, forLine);
   SourceMark();
   if (NextToken(token, TK_KEYWORD) && token.keywordId == kKeywordStep) {
     SourceDropMark();
-    return BlockExpression(h.stepCode, forNode, h.stepExpression) && ReadStep(h.stepExpression, forLine, h.step);
+    return BlockExpression(h.stepCode, forNode, h.stepExpression) && ReadStep(h.stepExpression, forLine, h.step) &&
+           within;
   }
   SourceRewind();
-  h.step.counting = EndsPastTypeMaximum(h.end, h.variable.typeId);
-  return true;
+  h.step.counting = MayEndPastTypeMaximum(h.end, h.variable.typeId);
+  return within;
 }
 
 }  // namespace
@@ -306,7 +339,10 @@ bool Level_For(CodeTreeNode& parent) {
   test.AppendBuffer(h.limit);
   EmitMoveRegister(test, kR1, kR0);
   EmitLoadVariable(test, kR0, name.c_str());
-  if (EmitStepComparison(test, kOpLessEqual, kOpGreaterEqual, loopVariable.typeId, step) != 0) return false;
+  if (EmitStepComparison(test, kOpLessEqual, kOpGreaterEqual, loopVariable.typeId,
+                         EndComparedType(end, loopVariable.typeId), step) != 0) {
+    return false;
+  }
   AddBranchFalseLine(test, exitLabel);
   AddBreakpointMarker(test, procedure, 0, nextLine, kPointFnc2);
 
@@ -326,7 +362,7 @@ bool Level_For(CodeTreeNode& parent) {
 bool Level_Return(CodeTreeNode& parent) {
   const ProcedureContext& context = CurrentProcedure();
   if (!context.active) return InternalFailure("controlflow", __LINE__);
-  CodeTreeNode bundle(CTKINDOF_BUNDLE, "return");
+  CodeTreeNode bundle(CTKINDOF_BUNDLE, kReturnNodeName);
   AppendSeparator(*bundle.BundleBuffer());
   AppendComment(*bundle.BundleBuffer(), 1, "RETURN\n");
   if (StartsCondition()) {
@@ -337,6 +373,18 @@ bool Level_Return(CodeTreeNode& parent) {
   }
   AddBranchLine(*bundle.BundleBuffer(), context.leaveLabel);
   return parent.AddChild(std::move(bundle));
+}
+
+bool LeavesEveryWay(const CodeTreeNode& block) {
+  for (const CodeTreeNode& statement : block.GetChildren()) {
+    if (statement.GetKind() == CTKINDOF_BUNDLE && statement.GetName() == kReturnNodeName) return true;
+    const ChildList& branches = statement.GetChildren();
+    if (statement.GetKind() == CTKINDOF_IF && branches.size() == 3 && LeavesEveryWay(branches[0]) &&
+        LeavesEveryWay(branches[1])) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace brio

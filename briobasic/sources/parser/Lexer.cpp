@@ -36,13 +36,27 @@ int32_t HexWorth(char c) {
   return (c | 0x20) - 'a' + 10;
 }
 
-// Whole numbers wrap at 32 bits; a sign followed by a non-digit reads 0.
-int32_t ReadInteger(const char* text) {
+constexpr uint64_t kPastBits = uint64_t{1} << 33;
+
+// Past 32 bits the digits only keep the low bits and that they went past.
+uint64_t AddDigit(uint64_t value, uint32_t base, uint32_t digit) {
+  const uint64_t next = value * base + digit;
+  return next >= kPastBits ? kPastBits | (next & 0xFFFFFFFF) : next;
+}
+
+// A whole number's value and type: a sign followed by a non-digit reads 0; a positive
+// number past 2147483647 is a ULong; past 32 bits (or below -2147483648) it keeps its
+// low 32 bits.
+void ReadInteger(const char* text, TypedValue& value, NumberFit& fit) {
   const bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
-  uint32_t value = 0;
-  for (; IsDigit(*text); ++text) value = value * 10 + static_cast<uint32_t>(*text - '0');
-  return static_cast<int32_t>(negative ? 0u - value : value);
+  uint64_t magnitude = 0;
+  for (; IsDigit(*text); ++text) magnitude = AddDigit(magnitude, 10, static_cast<uint32_t>(*text - '0'));
+  const uint64_t largest = negative ? uint64_t{1} << 31 : 0xFFFFFFFF;
+  fit = (magnitude & ~uint64_t{0xFFFFFFFF}) != 0 || magnitude > largest ? NumberFit::kPastBits : NumberFit::kFits;
+  const auto bits = static_cast<uint32_t>(magnitude);
+  value.integer = static_cast<int32_t>(negative ? 0u - bits : bits);
+  value.type = !negative && fit == NumberFit::kFits && bits > INT32_MAX ? kTypeULong : kTypeInteger;
 }
 
 double ReadReal(const char* text) {
@@ -54,8 +68,9 @@ double ReadReal(const char* text) {
 }
 
 template <class Cursor>
-uint32_t ScanNumberFrom(Cursor& cursor, TypedValue& value, char* text, uint32_t capacity) {
+uint32_t ScanNumberFrom(Cursor& cursor, TypedValue& value, char* text, uint32_t capacity, NumberFit& fit) {
   uint32_t n = 0;
+  fit = NumberFit::kFits;
   const auto store = [&](char c) {
     if (n == capacity) return false;
     text[n++] = c;
@@ -76,14 +91,16 @@ uint32_t ScanNumberFrom(Cursor& cursor, TypedValue& value, char* text, uint32_t 
   if (c == '&') {
     hex = true;
     if (!store(c)) return cut();
-    uint32_t worth = 0;
+    uint64_t worth = 0;
     for (c = cursor.Next(); IsHexDigit(c); c = cursor.Next()) {
       if (!store(c)) return cut();
-      worth = worth * 16 + static_cast<uint32_t>(HexWorth(c));
+      worth = AddDigit(worth, 16, static_cast<uint32_t>(HexWorth(c)));
     }
     text[n] = '\0';
+    if (n == 1 || (n == 2 && (text[0] == '+' || text[0] == '-'))) fit = NumberFit::kNoDigit;
+    if (worth > 0xFFFFFFFF) fit = NumberFit::kPastBits;
     value.type = kTypeULong;
-    value.integer = static_cast<int32_t>(worth);
+    value.integer = static_cast<int32_t>(static_cast<uint32_t>(worth));
     return TK_NUMBER;
   }
   // The first character is taken whatever it is.
@@ -110,7 +127,7 @@ uint32_t ScanNumberFrom(Cursor& cursor, TypedValue& value, char* text, uint32_t 
     value.type = kTypeFloat;
     value.real = ReadReal(text);
   } else {
-    value.integer = ReadInteger(text);
+    ReadInteger(text, value, fit);
   }
   return TK_NUMBER;
 }
@@ -210,14 +227,18 @@ uint32_t ScanWord(char* text) {
   return 0;
 }
 
-uint32_t ScanNumber(TypedValue& value, char* text, uint32_t capacity) {
+uint32_t ScanNumber(TypedValue& value, char* text, uint32_t capacity, NumberFit* fit) {
   SourceCursor cursor;
-  return ScanNumberFrom(cursor, value, text, capacity);
+  NumberFit read;
+  const uint32_t result = ScanNumberFrom(cursor, value, text, capacity, read);
+  if (fit) *fit = read;
+  return result;
 }
 
 uint32_t ScanNumberText(const char* source, TypedValue& value, char* text, uint32_t capacity) {
   TextCursor cursor{source ? source : ""};
-  return ScanNumberFrom(cursor, value, text, capacity);
+  NumberFit read;
+  return ScanNumberFrom(cursor, value, text, capacity, read);
 }
 
 uint32_t PunctuationToken(BasicToken& token, char c) {

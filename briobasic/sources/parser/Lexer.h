@@ -27,10 +27,16 @@ uint32_t NextTokenKeepLines(BasicToken& token, uint32_t mask);
 // A word or number at the current character into `text` (256 characters): 8 keyword,
 // 4 identifier, 16 number, 0 neither.
 uint32_t ScanWord(char* text);
+// What the digits of a whole number hold: a value of 32 bits, more than any 32-bit
+// reading holds, or nothing ("&" without a hexadecimal digit).
+enum class NumberFit : uint8_t { kFits, kPastBits, kNoDigit };
+
 // A number from the source into `value` and `text` (room for capacity + 1): 16, or
 // 0 when it has more than `capacity` characters (the text is then cut, the rest
-// of its digits passed over).
-uint32_t ScanNumber(TypedValue& value, char* text, uint32_t capacity);
+// of its digits passed over). A decimal whole number is an Integer up to 2147483647
+// and a ULong from 2147483648 to 4294967295, the "&" form a ULong; a number past 32
+// bits keeps its low 32 bits, and `fit` (when given) says so.
+uint32_t ScanNumber(TypedValue& value, char* text, uint32_t capacity, NumberFit* fit = nullptr);
 uint32_t ScanNumberText(const char* source, TypedValue& value, char* text, uint32_t capacity);
 // "(" ")" "," "=" into the token; 0 for any other character.
 uint32_t PunctuationToken(BasicToken& token, char c);

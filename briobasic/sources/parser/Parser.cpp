@@ -161,10 +161,10 @@ uint16_t ParseProgram() {
   SourceAdvance();
   bool failed = false;
   while (!SourceAtEnd() && !failed) {
-    const uint32_t reported = PushedMessageCount();
+    const uint32_t reported = PushedErrorCount();
     if (ParseTopLevelItem()) continue;
-    // An item that failed without a word about it is a fault of the compiler.
-    if (PushedMessageCount() == reported) InternalFailure("parser", __LINE__);
+    // An item that failed without an error about it is a fault of the compiler.
+    if (PushedErrorCount() == reported) InternalFailure("parser", __LINE__);
     failed = true;
   }
   WriteTreeDump(root, line.dumpPath);

@@ -9,6 +9,7 @@
 #include "briobasic/sources/NameLookup.h"
 #include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TraceLog.h"
+#include "briobasic/sources/parser/ControlFlow.h"
 #include "briobasic/sources/parser/Declarations.h"
 #include "briobasic/sources/parser/Lexer.h"
 #include "briobasic/sources/parser/Parser.h"
@@ -110,6 +111,7 @@ bool ReadHeader(Routine& routine) {
   if (!ExpectTokenKind(token, TK_LPAREN) || !ReadParameterList(routine.args)) return false;
   NextToken(token, TK_ANY);
   if (token.kind == TK_KEYWORD && token.keywordId == kKeywordAs) {
+    routine.typed = true;
     if (!ExpectTypeName(routine.returnType)) return false;
     return ExpectToken(token, TK_EOL | TK_COMMENT | TK_EOF);
   }
@@ -118,6 +120,14 @@ bool ReadHeader(Routine& routine) {
     ReportScriptErrorAt(TokenLine(), kMsgExpected, "\"as\" or " + ExpectedText(TK_EOL), FoundText(token));
   }
   return false;
+}
+
+// The way to "end sub" that no RETURN takes gives 0, not what r0 was left holding.
+void AnswerZeroAtEnd(CodeTreeNode& statements, const Routine& routine, int32_t endLine) {
+  if (LeavesEveryWay(statements)) return;
+  AppendComment(statements.Tail(), 1, "[end sub without RETURN: 0]\n");
+  AppendInstruction(statements.Tail(), "mov r0,#0");
+  if (routine.typed) ReportScriptWarningAt(endLine, kMsgEndWithoutReturn, routine.name);
 }
 
 }  // namespace
@@ -147,9 +157,12 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
   CodeTreeNode statements(bodyKind, "statements");
   statements.MergeBusyAndUsed(placement);
   AddCommentNode(statements, "Used registers when entering statement level [%s]\n", statements.UsedRegisterNames());
+  const uint32_t errors = PushedErrorCount();
   const bool parsed = ParseBody(statements, routine, endId);
   context.active = false;
   if (!parsed) return false;
+  // A body with errors is not compiled: a statement that failed may be the RETURN.
+  if (endId == kEndSub && PushedErrorCount() == errors) AnswerZeroAtEnd(statements, routine, TokenLine());
   root.MergeUsed(statements.Registers());
   int32_t savedCount = 0;
   const std::string saved = SavedRegisters(statements.Registers(), savedCount);

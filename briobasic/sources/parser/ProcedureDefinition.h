@@ -2,7 +2,8 @@
 // its variables placed, its statements parsed, then the prologue (the public Thumb
 // label, lr and every r4 to r11 register the body uses saved, the frame reserved,
 // the arguments copied home) and the epilogue (the leave label that `return` jumps
-// to, the frame freed, the registers restored, the return).
+// to, the frame freed, the registers restored, the return). A procedure that can
+// reach its "end sub" answers 0 there; one with a declared result type is warned of.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct Routine {
   int32_t line = 0;  // of its "sub" or "entrypoint"
   int32_t number = 0;
   uint16_t returnType = kTypeInteger;
+  bool typed = false;  // its result type is declared
   ArgList args;
   std::vector<VarRecord> locals;
 };

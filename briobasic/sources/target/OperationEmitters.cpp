@@ -70,6 +70,34 @@ const char* SizedAccess(uint16_t type, bool store) {
   }
 }
 
+// The flags that compare `a` with `b`, one an Integer (`a` when `leftSigned`), the
+// other a ULong, by their values; the condition that holds when `op` does. Equal
+// bits are equal values only when the Integer is not negative; the others take x - y
+// over 33 bits, the upper word in r12, whose "lt" is x < y and "ge" x >= y (a > b and
+// a <= b take b - a).
+const char* EmitMixedFlags(CodeBuffer& buffer, uint8_t op, bool leftSigned, uint8_t a, uint8_t b) {
+  if (op == kOpEqual || op == kOpNotEqual) {
+    AppendInstruction(buffer, "cmp %s,%s", Name(a), Name(b));
+    AppendInstruction(buffer, "it eq");
+    AppendInstruction(buffer, "tsteq %s,#0x80000000", Name(leftSigned ? a : b));
+    return op == kOpEqual ? "eq" : "ne";
+  }
+  const bool swap = op == kOpGreater || op == kOpLessEqual;
+  const uint8_t x = swap ? b : a;
+  const uint8_t y = swap ? a : b;
+  const bool xSigned = swap != leftSigned;
+  if (xSigned) {
+    AppendInstruction(buffer, "asr r12,%s,#31", Name(x));
+    AppendInstruction(buffer, "cmp %s,%s", Name(x), Name(y));
+    AppendInstruction(buffer, "sbcs r12,r12,#0");
+  } else {
+    AppendInstruction(buffer, "mov r12,#0");
+    AppendInstruction(buffer, "cmp %s,%s", Name(x), Name(y));
+    AppendInstruction(buffer, "sbcs r12,r12,%s,asr #31", Name(y));
+  }
+  return op == kOpLess || op == kOpGreater ? "lt" : "ge";
+}
+
 }  // namespace
 
 void EmitLoadImmediate(CodeBuffer& buffer, uint8_t reg, const TypedValue& constant) {
@@ -116,6 +144,22 @@ int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint
   AppendInstruction(buffer, "mov r0,#0");
   AppendInstruction(buffer, "it %s", chosen);
   AppendInstruction(buffer, "add%s r0,#1", chosen);
+  return 0;
+}
+
+int EmitComparison(CodeBuffer& buffer, uint8_t op, uint16_t leftType, uint16_t rightType, uint8_t a, uint8_t b) {
+  const bool mixed =
+      (leftType == kTypeInteger && rightType == kTypeULong) || (leftType == kTypeULong && rightType == kTypeInteger);
+  const OperatorRow* row = FindOperator(op);
+  if (!mixed || !row || row->form != Form::kCompare) {
+    return EmitOperation(buffer, op, NegotiateType(rightType, leftType), a, b);
+  }
+  AppendComment(buffer, 1, "[%s]\n", row->tag);
+  AppendComment(buffer, 1, "[%s %s %s] %s %s\n", row->tag, TypeName(leftType), TypeName(rightType), Name(a), Name(b));
+  const char* condition = EmitMixedFlags(buffer, op, leftType == kTypeInteger, a, b);
+  AppendInstruction(buffer, "mov r0,#0");
+  AppendInstruction(buffer, "it %s", condition);
+  AppendInstruction(buffer, "add%s r0,#1", condition);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 // The operation emitters: the instructions of one operator on one type, constant
 // loads, register moves and variable loads and stores, each after its comment lines.
 //
-// Comparisons give 0 or 1 in r0 (unsigned conditions for the unsigned types);
-// floating-point types and the operators "^" and "~" are refused with a script error.
+// Comparisons give 0 or 1 in r0 by the values as written: unsigned conditions for the
+// unsigned types, and an Integer against a ULong compared as 33-bit values (r12 is
+// scratch); floating-point types and the operators "^" and "~" are refused with a
+// script error.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,9 @@ void EmitLoadImmediate(CodeBuffer& buffer, uint8_t reg, const TypedValue& consta
 void EmitMoveRegister(CodeBuffer& buffer, uint8_t destination, uint8_t source);
 // 0 emitted; 1 refused (reported).
 int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint8_t b);
+// The comparison `op` of `a` (of `leftType`) with `b` (of `rightType`) into r0; 0
+// emitted, 1 refused (reported).
+int EmitComparison(CodeBuffer& buffer, uint8_t op, uint16_t leftType, uint16_t rightType, uint8_t a, uint8_t b);
 // A variable in a register is moved, one in the frame loaded with the load of its
 // size from [sp, #offset + spBias] (spBias: what was pushed since the frame was set
 // up). 1, or 0 for an unknown name (an internal error).
