@@ -33,7 +33,9 @@ using TreeInfo = std::array<uint8_t, 16>;
 // Resets the exploration depth; the driver calls it at the start of every session.
 void ResetExploreDepth();
 // Explores node `node` entered through link `entryLink`, reporting into `parent`
-// (cleared first with `banner`). Components met get the state-tree group `group`.
+// (cleared first with `banner`). Components met get the state-tree group `group`. A
+// node the ground's exploration has ended already (branches that leave one output and
+// join again reach it once each) reports what was found there and is not explored again.
 void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner, int16_t session, uint16_t group);
 // A SUM of `type` in front of `node`: each driver moves to a node of its own with one
 // SUM input, the SUM's output drives `node`. 0 or the failing step's status.
