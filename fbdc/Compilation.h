@@ -48,7 +48,7 @@ struct Compilation {
   NetworkTables network;
   NetworkSnapshot snapshot;
   NetworkCounters counters;
-  uint16_t refusedNets = 0;  // nets refused a SUM
+  uint16_t refusedNets = 0;  // nets refused: without a SUM, or driven by outputs left unjoined
   SessionNotes sessionNotes;
   std::vector<uint16_t> nodeWalkRoom;  // the session node walks' candidates, the room reused
   FamilyState family;

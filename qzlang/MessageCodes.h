@@ -129,6 +129,7 @@ inline constexpr int kFbdTooManyPlugsInAll = 709;
 inline constexpr int kFbdTooManyConstants = 710;
 inline constexpr int kFbdRepeatedNumber = 711;
 inline constexpr int kFbdUnsummableNet = 712;
+inline constexpr int kFbdUnjoinedNet = 713;
 inline constexpr int kFbdOutputWritesInput = 719;
 inline constexpr int kFbdStatefulEvaluatedTwice = 720;
 inline constexpr int kFbdIdentifierSyntax = 750;

@@ -134,6 +134,8 @@ constexpr CodeText kCompilerFormats[] = {
     {codes::kFbdRepeatedNumber,
      "Components %s ref %s at coord %d,%d and %s ref %s at coord %d,%d have the same number %d"},
     {codes::kFbdUnsummableNet, "The outputs of %s drive one net (node %d) of type %s, which has no sum"},
+    {codes::kFbdUnjoinedNet,
+     "The outputs of %s drive one net (node %d at coord %d,%d), which the compiler cannot evaluate"},
     {codes::kFbdOutputWritesInput, "An OUTPUT block is writing a phisical input cell <%s>, comp %s ref %s coord %d,%d"},
     {codes::kFbdStatefulEvaluatedTwice,
      "Component %s with ref %s was evaluated more than once in the network, this is not correct for a "

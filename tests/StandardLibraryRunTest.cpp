@@ -24,6 +24,8 @@ namespace {
 //   %QX80.0 = %IX0.0   %QX80.1 = NOT %IX0.1   %QX80.2 set by %IX0.2, reset by %IX0.3
 //   %QX80.3 = TON(%IX0.4, T#3S).Q, its ET in %MD100
 //   %QX80.4 = CTU(%IX0.5, reset %IX0.6, PV 3).Q
+//   %QX107.0 = %IX0.0 AND (%IX0.1 OR %IX0.2): two branches that leave a contact and
+//              join again, drawn as a user draws them
 const SampleSheet kLadder = {"Main",
                              {{"INPUT", "%IX0.0", 0, 32},         // 0
                               {"OUTPUT", "%QX80.0", 160, 32},     // 1
@@ -42,7 +44,11 @@ const SampleSheet kLadder = {"Main",
                               {"CTU", "C1", 120, 208},            // 14
                               {"IDENT", "3", 40, 256},            // 15
                               {"OUTPUT", "%QX80.4", 280, 208},    // 16
-                              {"ASSIGN32", "%MD100", 280, 184}},  // 17
+                              {"ASSIGN32", "%MD100", 280, 184},   // 17
+                              {"INPUT", "%IX0.0", 16, 320},       // 18
+                              {"INPUT", "%IX0.1", 96, 320},       // 19
+                              {"INPUT", "%IX0.2", 96, 368},       // 20
+                              {"OUTPUT", "%QX107.0", 176, 320}},  // 21
                              {{0, "OUT", 1, "IN", 0},
                               {2, "OUT", 3, "IN", 0},
                               {4, "OUT", 5, "IN", 0},
@@ -54,9 +60,15 @@ const SampleSheet kLadder = {"Main",
                               {13, "OUT", 14, "R", 96},
                               {15, "OUT", 14, "PV", 104},
                               {14, "Q", 16, "IN", 0},
-                              {9, "ET", 17, "IN", 200}}};
+                              {9, "ET", 17, "IN", 200},
+                              {SampleWire::kLeftRail, "", 18, "IN", 0},
+                              {18, "OUT", 19, "IN", 0},
+                              {18, "OUT", 20, "IN", 64},
+                              {19, "OUT", 21, "IN", 0},
+                              {20, "OUT", 21, "IN", 144}}};
 
-constexpr uint32_t kElapsed = 100;  // %MD100, low word
+constexpr uint32_t kElapsed = 100;         // %MD100, low word
+constexpr uint32_t kJoinedBranches = 107;  // %QX107.0
 
 class StandardLadder : public ::testing::Test {
  protected:
@@ -116,6 +128,14 @@ TEST_F(StandardLadder, CoilsFollowTheirContacts) {
   std::vector<uint16_t> outputs = Outputs(inputs);
   for (uint16_t& word : outputs) word &= 0b111;
   EXPECT_EQ(outputs, expected);
+}
+
+TEST_F(StandardLadder, BranchesThatLeaveAContactAndJoinAgainBothRun) {
+  const std::vector<uint16_t> inputs = {0b001, 0b011, 0b101, 0b111, 0b100, 0b000};
+  const std::vector<uint16_t> expected = {0, 1, 1, 1, 0, 0};
+  std::vector<uint16_t> coil;
+  for (const std::vector<uint16_t>& row : Words(inputs, {kJoinedBranches})) coil.push_back(row[0] & 1);
+  EXPECT_EQ(coil, expected);
 }
 
 TEST_F(StandardLadder, OnDelayTimerAnswersAfterSixtyTicks) {

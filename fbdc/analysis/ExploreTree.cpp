@@ -13,6 +13,7 @@
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/FamilyGrouping.h"
 #include "fbdc/analysis/JoinedLines.h"
+#include "fbdc/analysis/RefusedNets.h"
 #include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -292,20 +293,13 @@ void CountNodeKinds(uint16_t node, TreeInfo& results) {
   }
 }
 
-uint16_t& RefusedNets() { return CurrentCompilation().refusedNets; }
-
 // A net whose type no runtime sum adds gets no SUM: reported with its drivers.
 void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t type) {
-  std::string named;
-  for (std::size_t i = 0; i < drivers.size(); ++i) {
-    const NetComponent& k = CompGetRecord(PlugGetRecord(drivers[i]).component);
-    if (i != 0) named += i + 1 == drivers.size() ? " and " : ", ";
-    named += platform::Format("%s %s at coord %d,%d", k.symbolName, CompGetSheetReference(k), k.x, k.y);
-  }
   DiagTrace<"(!) Node <%d> of type %s has no SUM for its drivers\n">(Depth(), node, Iec1131TypeName(type));
   const NetComponent& first = CompGetRecord(PlugGetRecord(drivers.front()).component);
-  GetMessenger().PushSheetError(codes::kFbdUnsummableNet, first.x, first.y, named, node, Iec1131TypeName(type));
-  ++RefusedNets();
+  GetMessenger().PushSheetError(codes::kFbdUnsummableNet, first.x, first.y, NetDriversText(drivers), node,
+                                Iec1131TypeName(type));
+  CountRefusedNet();
 }
 
 void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t session) {
@@ -667,6 +661,19 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
   return true;
 }
 
+// What the exploration found at a node it has ended, by the node's counters.
+NodeVerdict VerdictOf(const TreeInfo& results) { return results[kCountSourced] != 0 ? kNodeSourced : kNodeUnsourced; }
+
+// A node entered again through another of its inputs, after the exploration ended it
+// (branches that left one output join again behind it): what was found there stands.
+// Exploring it again would find its components visited, count no source and take the
+// power from the links it polarised.
+void ReportExploredNode(uint16_t node, TreeInfo& parent) {
+  const bool sourced = NodeGetRecord(node).explored == kNodeSourced;
+  DiagTrace<"(v) Node %d was explored before: %s\n">(Depth(), node, sourced ? "it is SOURCED" : "it has no source");
+  if (sourced && parent[kCountSourced] == 0) parent[kCountSourced] = 1;
+}
+
 }  // namespace
 
 void ResetExploreDepth() { Depth() = 0; }
@@ -676,8 +683,6 @@ void LostTreeTracking(uint16_t node, uint8_t link) {
   walk.followed[node] = true;
   TreeTrackingSlave(node, -1, link, walk);
 }
-
-uint16_t GetRefusedNetCount() { return RefusedNets(); }
 
 uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, uint16_t node, uint16_t type) {
   BlockShape shape;
@@ -702,8 +707,9 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
     GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "exploretree", __LINE__);
     return;
   }
-  SetNodeSession(node, session);
   NetNode& n = NodeGetRecord(node);
+  if (n.explored != kNodeUnexplored) return ReportExploredNode(node, parent);
+  SetNodeSession(node, session);
   constexpr platform::FormatLiteral kTitle =
       "[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]";
   constexpr platform::FormatLiteral kExploring = "{ Exploring node %d which consist of %d links }\n";
@@ -720,7 +726,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   if (NetworkHoldsBidirectional()) PolarizeBidirectionalLinks(node, entryLink);
   for (uint8_t l = 0; l < x.count; ++l) {
     const Step step = ExploreLink(x, l);
-    if (step == Step::kEndNode) return;
+    if (step == Step::kEndNode) return MarkNodeExplored(node, VerdictOf(x.results));
     if (step == Step::kAbandon) {
       --depth;
       return;
@@ -737,4 +743,5 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   --depth;
   NodeSummary(node, parent, x.results, x.links, x.count);
   DiagTrace<"{ End exploring node %d }\n">(Depth(), node);
+  MarkNodeExplored(node, VerdictOf(x.results));
 }

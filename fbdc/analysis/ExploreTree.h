@@ -33,11 +33,10 @@ using TreeInfo = std::array<uint8_t, 16>;
 // Resets the exploration depth; the driver calls it at the start of every session.
 void ResetExploreDepth();
 // Explores node `node` entered through link `entryLink`, reporting into `parent`
-// (cleared first with `banner`). Components met get the state-tree group `group`.
+// (cleared first with `banner`). Components met get the state-tree group `group`. A
+// node the ground's exploration has ended already (branches that leave one output and
+// join again reach it once each) reports what was found there and is not explored again.
 void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner, int16_t session, uint16_t group);
-// The nets of the compilation refused a SUM (each reported as 712): the
-// compilation cannot succeed.
-uint16_t GetRefusedNetCount();
 // A SUM of `type` in front of `node`: each driver moves to a node of its own with one
 // SUM input, the SUM's output drives `node`. 0 or the failing step's status.
 uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, uint16_t node, uint16_t type);

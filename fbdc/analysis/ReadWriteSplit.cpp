@@ -1,5 +1,8 @@
 #include "fbdc/analysis/ReadWriteSplit.h"
 
+#include <vector>
+
+#include "fbdc/analysis/RefusedNets.h"
 #include "fbdc/analysis/SessionNodeWalk.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -95,19 +98,28 @@ struct NodeCensus {
   return census;
 }
 
-// Several outputs on one node are left alone; the trace says so unless they are
-// bidirectional components crossed both ways.
-void ReportSeveralOutputs(uint16_t node, const NetNode& n) {
+// Several outputs on one node that no SUM joined (bidirectional components crossed
+// both ways aside): a program would read only some of them. The trace says so, and the
+// net is refused with its drivers, the node and where it lies.
+void RefuseSeveralOutputs(uint16_t node, const NetNode& n) {
+  std::vector<uint16_t> drivers;
   int bidirectional = 0;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     const NetPlug& p = PlugGetRecord(n.links[l].plug);
-    if (p.workDirection == 'O' && CompGetRecord(p.component).bidirectional) ++bidirectional;
+    if (p.workDirection != 'O') continue;
+    drivers.push_back(n.links[l].plug);
+    if (CompGetRecord(p.component).bidirectional) ++bidirectional;
   }
   if (bidirectional >= 2) return;
   const NetComponent& last = CompGetRecord(NodeLinkComponent(node, static_cast<uint8_t>(n.linkCount - 1)));
   DiagTrace<"\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n">(0, node, trace::SymbolName(last),
                                                                                   CompGetPrintableReferenceText(last));
   trace::FlushTraceFiles();
+  int32_t x = 0;
+  int32_t y = 0;
+  NetNodeCentre(node, &x, &y);
+  GetMessenger().PushSheetError(codes::kFbdUnjoinedNet, x, y, NetDriversText(drivers), node, x, y);
+  CountRefusedNet();
 }
 
 // A READ or WRITE block of the cut.
@@ -184,7 +196,7 @@ uint16_t ReadWriteSplit(int16_t session, bool* castMayBeWanted) {
     const NodeCensus census = TakeCensus(n);
     if (!NodeWantsSplitWork(n, census)) continue;
     if (census.outputs >= 2) {
-      ReportSeveralOutputs(node, n);
+      RefuseSeveralOutputs(node, n);
       continue;
     }
     const NetComponent& o = CompGetRecord(census.output);

@@ -26,6 +26,7 @@ void ClearNoted(std::vector<uint16_t>& notes, std::vector<Record>& table, uint16
 // The notes and the tables are handed down, reached once for all the lists.
 void ClearExplored(SessionNotes& notes, NetworkTables& t) {
   ClearNoted(notes.explored, t.plugs, t.plugCount, &NetPlug::explored);
+  ClearNoted(notes.exploredNodes, t.nodes, kNodeCapacity, &NetNode::explored);
 }
 
 void ClearVisited(SessionNotes& notes, NetworkTables& t) {
@@ -49,6 +50,13 @@ void MarkExplored(uint16_t plug) {
   if (record.explored) return;
   record.explored = 1;
   NoteIndex(c.sessionNotes.explored, plug);
+}
+
+void MarkNodeExplored(uint16_t node, NodeVerdict verdict) {
+  Compilation& c = CurrentCompilation();
+  uint8_t& mark = c.network.nodes[node].explored;
+  if (mark == kNodeUnexplored) NoteIndex(c.sessionNotes.exploredNodes, node);
+  mark = verdict;
 }
 
 void TurnPlug(uint16_t plug, char direction) {

@@ -5,6 +5,7 @@
 #include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/FamilyGrouping.h"
 #include "fbdc/analysis/ReadWriteSplit.h"
+#include "fbdc/analysis/RefusedNets.h"
 #include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/codegen/CodeGenReport.h"

@@ -9,7 +9,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/NumberText.h"
 #include "fbdc/TextCursor.h"
-#include "fbdc/analysis/ExploreTree.h"
+#include "fbdc/analysis/RefusedNets.h"
 #include "fbdc/analysis/TreeSession.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/codegen/CodeGenReport.h"

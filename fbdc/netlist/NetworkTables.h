@@ -76,6 +76,8 @@ inline constexpr uint16_t kLinkFeedsSum = 0x1000;
 inline constexpr uint16_t kLinkStateOutput = 0x2000;
 // Node flag bit: the node belongs to a state tree.
 inline constexpr uint16_t kNodeStateTree = 0x0001;
+// What the exploration of a ground found at a node once it had explored it.
+enum NodeVerdict : uint8_t { kNodeUnexplored = 0, kNodeUnsourced = 1, kNodeSourced = 2 };
 
 // The records' constructors are their own (each member has its initialiser): a table
 // of them is made without the zero fill that value-initialisation would do first.
@@ -178,7 +180,8 @@ struct NetNode {
   uint8_t linkCount = 0;
   uint8_t savedCount = 0;
   NetLink links[kMaxLinks] = {};
-  int16_t session = 0;  // 0 none, -1 every session
+  int16_t session = 0;   // 0 none, -1 every session
+  uint8_t explored = 0;  // what the ground's exploration found here (NodeVerdict)
 };
 
 // A table's record made anew in place of `values` (its constructor's arguments; a

@@ -23,7 +23,17 @@ class Sheet {
     x_ = 0;
     return *this;
   }
-  std::string Text() const { return text_; }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& block : blocks_) text += block;
+    return text;
+  }
+  // The blocks written last to first: every node lists its links the other way round.
+  std::string ReversedText() const {
+    std::string text;
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) text += *block;
+    return text;
+  }
   int Count() const { return instance_; }
 
   static std::string Plug(const char* name, int node, const char* type = "BOOL") {
@@ -33,11 +43,11 @@ class Sheet {
  private:
   static std::string Address(const char* prefix, int bit) { return platform::Format("%s%d", prefix, bit); }
   Sheet& Add(const char* cls, const char* ref, const char* phys, const std::vector<std::string>& plugs) {
-    text_ += NetlistBlock(cls, ref, phys, ++instance_, x_ += 40, y_, plugs);
+    blocks_.push_back(NetlistBlock(cls, ref, phys, ++instance_, x_ += 40, y_, plugs));
     return *this;
   }
 
-  std::string text_;
+  std::vector<std::string> blocks_;
   int instance_ = 0;
   int x_ = 0;
   int y_ = 20;
@@ -45,10 +55,19 @@ class Sheet {
 
 using S = Sheet;
 
+// A rung whose branches leave a contact and join again, as two sheets: its blocks
+// written in their order and the other way round, so that each node lists its links
+// both ways.
+void AddBothOrders(std::vector<LadderNetlist>& sheets, const char* name, const char* reversed, const Sheet& sheet,
+                   const std::vector<std::pair<uint16_t, uint16_t>>& truth, uint32_t outputWord = kLadderCoilWord) {
+  sheets.push_back({name, sheet.Text(), truth, outputWord});
+  sheets.push_back({reversed, sheet.ReversedText(), truth, outputWord});
+}
+
 }  // namespace
 
 std::vector<LadderNetlist> LadderNetlists() {
-  return {
+  std::vector<LadderNetlist> sheets = {
       {"CoilOnTheRail", Sheet().Power(1).Coil("OUTPUT", 0, 1).Text(), {{0x0, 0x1}, {0xF, 0x1}}},
       {"ContactIntoCoil",
        Sheet().Power(1).Contact("INPUT", 0, 1, 2).Coil("OUTPUT", 0, 2).Text(),
@@ -94,21 +113,68 @@ std::vector<LadderNetlist> LadderNetlists() {
            .Coil("OUTPUT", 0, 3)
            .Text(),
        {{0x0, 0x0}, {0x1, 0x1}, {0x1, 0x0}, {0x0, 0x0}, {0x1, 0x1}}},
-      {"ProbeArguments",
-       Sheet()
-           .Power(1)
-           .Contact("INPUT", 0, 1, 2)
-           .Contact("INPUT", 1, 1, 3)
-           .Contact("INPUT", 2, 1, 4)
-           .Contact("INPUT", 3, 1, 5)
-           .Block(
-               "PROBE", "P1",
-               {S::Plug("IN1", 2), S::Plug("IN2", 3), S::Plug("IN3", 4), S::Plug("IN4", 5), S::Plug("OUT", 6, "WORD")})
-           .Block("ASSIGN", "V1", {S::Plug("IN", 6, "WORD")}, "%MW100")
-           .Text(),
-       {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x2}, {0x4, 0x4}, {0x8, 0x8}, {0xF, 0xF}},
-       kLadderProbeWord},
   };
+  // %IX0.0 AND (%IX0.1 OR %IX0.2) into %QX107.0.
+  AddBothOrders(sheets, "SplitAndRejoin", "SplitAndRejoinReversed",
+                Sheet()
+                    .Power(1)
+                    .Contact("INPUT", 0, 1, 2)
+                    .Contact("INPUT", 1, 2, 3)
+                    .Coil("OUTPUT", 0, 3, "%QX107.")
+                    .Row()
+                    .Contact("INPUT", 2, 2, 3),
+                {{0x1, 0x0}, {0x3, 0x1}, {0x5, 0x1}, {0x7, 0x1}, {0x4, 0x0}, {0x0, 0x0}}, 107);
+  // %IX0.0 AND (%IX0.1 OR NOT %IX0.2) AND %IX0.3.
+  AddBothOrders(sheets, "DiamondThenContact", "DiamondThenContactReversed",
+                Sheet()
+                    .Power(1)
+                    .Contact("INPUT", 0, 1, 2)
+                    .Contact("INPUT", 1, 2, 3)
+                    .Contact("INPUT", 3, 3, 4)
+                    .Coil("OUTPUT", 0, 4)
+                    .Row()
+                    .Contact("NCINPUT", 2, 2, 3),
+                {{0x0, 0x0}, {0x9, 0x1}, {0xD, 0x0}, {0xF, 0x1}, {0xB, 0x1}, {0x7, 0x0}, {0x8, 0x0}, {0xE, 0x0}});
+  // %IX0.0 AND (%IX0.1 OR %IX0.2 OR %IX0.3).
+  AddBothOrders(sheets, "ThreeBranches", "ThreeBranchesReversed",
+                Sheet()
+                    .Power(1)
+                    .Contact("INPUT", 0, 1, 2)
+                    .Contact("INPUT", 1, 2, 3)
+                    .Coil("OUTPUT", 0, 3)
+                    .Row()
+                    .Contact("INPUT", 2, 2, 3)
+                    .Row()
+                    .Contact("INPUT", 3, 2, 3),
+                {{0x1, 0x0}, {0x3, 0x1}, {0x5, 0x1}, {0x9, 0x1}, {0xE, 0x0}, {0xF, 0x1}, {0x0, 0x0}});
+  // (%IX0.0 OR %IX0.1) AND %IX0.2 AND (%IX0.3 OR %IX0.4).
+  AddBothOrders(
+      sheets, "ParallelSeriesParallel", "ParallelSeriesParallelReversed",
+      Sheet()
+          .Power(1)
+          .Contact("INPUT", 0, 1, 2)
+          .Contact("INPUT", 2, 2, 3)
+          .Contact("INPUT", 3, 3, 4)
+          .Coil("OUTPUT", 0, 4)
+          .Row()
+          .Contact("INPUT", 1, 1, 2)
+          .Contact("INPUT", 4, 3, 4),
+      {{0x00, 0x0}, {0x1C, 0x0}, {0x0D, 0x1}, {0x16, 0x1}, {0x13, 0x0}, {0x07, 0x0}, {0x15, 0x1}, {0x0E, 0x1}});
+  sheets.push_back({"ProbeArguments",
+                    Sheet()
+                        .Power(1)
+                        .Contact("INPUT", 0, 1, 2)
+                        .Contact("INPUT", 1, 1, 3)
+                        .Contact("INPUT", 2, 1, 4)
+                        .Contact("INPUT", 3, 1, 5)
+                        .Block("PROBE", "P1",
+                               {S::Plug("IN1", 2), S::Plug("IN2", 3), S::Plug("IN3", 4), S::Plug("IN4", 5),
+                                S::Plug("OUT", 6, "WORD")})
+                        .Block("ASSIGN", "V1", {S::Plug("IN", 6, "WORD")}, "%MW100")
+                        .Text(),
+                    {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x2}, {0x4, 0x4}, {0x8, 0x8}, {0xF, 0xF}},
+                    kLadderProbeWord});
+  return sheets;
 }
 
 std::string LadderRungs(int components) {

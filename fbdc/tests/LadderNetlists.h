@@ -22,8 +22,9 @@ struct LadderNetlist {
 
 // A coil on the rail, a contact into a coil, series and parallel contacts, a
 // normally closed contact, set and reset coils, a net break (a contact feeding two
-// coils), a contact feeding a coil and a second contact, an r_trig block and the
-// probe block.
+// coils), a contact feeding a coil and a second contact, an r_trig block, rungs whose
+// branches leave a contact and join again (each with its blocks in both orders) and,
+// last, the probe block.
 std::vector<LadderNetlist> LadderNetlists();
 
 // A generated sheet of rungs of four components each, about `components` in all: a

@@ -109,6 +109,7 @@ inline constexpr CodeCase kFormatCases[] = {
     {710, "Too many constants"},
     {711, "Components %s ref %s at coord %d,%d and %s ref %s at coord %d,%d have the same number %d"},
     {712, "The outputs of %s drive one net (node %d) of type %s, which has no sum"},
+    {713, "The outputs of %s drive one net (node %d at coord %d,%d), which the compiler cannot evaluate"},
     {719, "An OUTPUT block is writing a phisical input cell <%s>, comp %s ref %s coord %d,%d"},
     {720,
      "Component %s with ref %s was evaluated more than once in the network, this is not correct for a component with "

@@ -267,6 +267,21 @@ std::vector<Case> FixtureNetlists() {
          EXPECT_NE(t.Trace().find("Component QX Q2 was marked as STATED-TREE"), std::string::npos);
          EXPECT_TRUE(t.session.trees.empty());
        }},
+      {"a contact wired back into the net before it",
+       NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) +
+           NetlistBlock("INPUT", "C1", "", 2, 40, 20, {Plug("IN", "BOOL", 1), Plug("OUT", "BOOL", 2)}) +
+           NetlistBlock("INPUT", "C2", "", 3, 80, 20, {Plug("IN", "BOOL", 2), Plug("OUT", "BOOL", 3)}) +
+           NetlistOutput("QX", "BOOL", "Q1", 4, 160, 20, 3) +
+           NetlistBlock("INPUT", "C3", "", 5, 80, 60, {Plug("IN", "BOOL", 3), Plug("OUT", "BOOL", 2)}),
+       codes::kFbdNetHasErrors,
+       {codes::kFbdUnjoinedNet},
+       [](const CompileDriverTest& t) {
+         EXPECT_FALSE(std::filesystem::exists(t.Asm()));
+         ASSERT_EQ(t.texts.size(), 1u);
+         EXPECT_EQ(t.texts[0],
+                   "ERROR: S1 (NET0713) The outputs of INPUT C1 at coord 40,20 and INPUT C3 at coord 80,60 drive one "
+                   "net (node 2 at coord 60,40), which the compiler cannot evaluate");
+       }},
       {"a READ/WRITE split of a REAL net",
        NetlistSource("RX", "REAL", "X1", 1, 10, 20, 1) + NetlistOutput("QR", "REAL", "R1", 2, 80, 20, 1) +
            NetlistOutput("QR", "REAL", "R2", 3, 80, 60, 1),
