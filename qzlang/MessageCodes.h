@@ -171,6 +171,8 @@ inline constexpr int kFbdCannotCreateTrace = 2005;
 inline constexpr int kFbdInternalAtLine = 2006;
 inline constexpr int kFbdNoMemory = 2007;  // no text
 inline constexpr int kFbdTerminalNotCompiled = 2008;
+// A warning: a component that no tree reaches, which the program leaves out.
+inline constexpr int kFbdComponentLeftOut = 2009;
 inline constexpr int kFbdPanic = 2099;
 inline constexpr int kFbdUntypedCast = 2101;       // a cast without a type to cast to (no text)
 inline constexpr int kConfigCannotMap = 4006;      // "CNF": the variable's table is full

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "data/SampleSheets.h"
+#include "platform/Format.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
 #include "tests/IoWords.h"
 #include "tests/SheetProgram.h"
 #include "testsupport/WholeFile.h"
@@ -208,6 +211,67 @@ TEST(TerminalsAtOnePoint, BothAreCompiledWhicheverComesFirst) {
     std::string error;
     EXPECT_EQ(run.RunTable({{}}, {33, kOutputs}, error), (std::vector<std::vector<uint16_t>>{{133, 0b10}})) << error;
   }
+}
+
+// Blocks with state whose outputs are wired to nothing run every cycle as drawn, in
+// their place of the sheet: %IX0.3 into an OUT_P on %QX80.2, B open, whose bit a
+// contact of the next rung reads into %QX80.3 in the same cycle; %MW204 written to
+// %MW205 by a WRE16 while %IX0.4, its OUT into a conversion whose output is open (the
+// conversion alone is left out, and the build says so); %MW206 written to %MW207 by a
+// WRE16 while %IX0.5, its OUT written to %MW208 by another while %IX0.6, the outputs of
+// the second open.
+TEST(BlocksWithOutputsOpen, RunInTheirPlaceAsDrawn) {
+  const SampleSheet drawing = {"OpenOutputs",
+                               {{"INPUT", "%IX0.3", 0, 32},                          // 0
+                                {"OUT_P", "P1", 160, 32, {{"resid32", "%QX80.2"}}},  // 1
+                                {"INPUT", "%QX80.2", 0, 80},                         // 2
+                                {"OUTPUT", "%QX80.3", 160, 80},                      // 3
+                                {"READVAR", "%MW204", 24, 128},                      // 4
+                                {"INPUT", "%IX0.4", 0, 176},                         // 5
+                                {"WRE16", "W1", 200, 128, {{"resid32", "%MW205"}}},  // 6
+                                {"WORD_TO_INT", "C1", 360, 128},                     // 7
+                                {"READVAR", "%MW206", 24, 240},                      // 8
+                                {"INPUT", "%IX0.5", 0, 288},                         // 9
+                                {"WRE16", "W2", 200, 240, {{"resid32", "%MW207"}}},  // 10
+                                {"WRE16", "W3", 400, 240, {{"resid32", "%MW208"}}},  // 11
+                                {"INPUT", "%IX0.6", 0, 336}},                        // 12
+                               {{0, "OUT", 1, "IN", 0},
+                                {2, "OUT", 3, "IN", 0},
+                                {4, "OUT", 6, "IN", 120},
+                                {5, "OUT", 6, "E", 136},
+                                {6, "OUT", 7, "IN", 320},
+                                {8, "OUT", 10, "IN", 120},
+                                {9, "OUT", 10, "E", 136},
+                                {10, "OUT", 11, "IN", 320},
+                                {12, "OUT", 11, "E", 336}}};
+  LibraryV200 library;
+  ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  SchemaEditor sheet;
+  ASSERT_TRUE(SampleSheets::Build(drawing, library, sheet));
+  SheetProgram program(library, "Kestrel");
+  ASSERT_TRUE(program.Compile(sheet, drawing.name, 1)) << program.Messages();
+  // The conversion, named with its reference and the centre of its box as drawn.
+  const SamplePart& conversion = drawing.parts[7];
+  const SymbolV200* symbol = library.GetSymbolByName(conversion.symbol.c_str(), nullptr);
+  const SchemaComponent* placed = sheet.FindComponentByInstance(8);
+  ASSERT_TRUE(symbol && placed);
+  const std::string warning = platform::Format(
+      "WARNING: OpenOutputs (FBD2009) Component WORD_TO_INT ref %s at coord %d,%d is left out of "
+      "the program: its result reaches no output and it acts on nothing\n",
+      placed->reference.GetSafeString(), conversion.x + symbol->GetPureXSize() / 2,
+      conversion.y + symbol->GetPureYSize() / 2);
+  const std::string& messages = program.Messages();
+  EXPECT_NE(messages.find(warning), std::string::npos) << messages;
+  EXPECT_EQ(messages.find("WARNING"), messages.rfind("WARNING")) << "one warning: " << messages;
+  qztest::ControllerRun run;
+  ASSERT_TRUE(program.Build(run)) << program.Messages();
+  constexpr uint16_t kEdge = 1 << 3;
+  constexpr uint16_t kWrites = 1 << 4 | 1 << 5 | 1 << 6;
+  std::string error;
+  EXPECT_EQ(run.RunTable({{{kInputs, 0}, {204, 0x4242}, {206, 0x1234}}, {{kInputs, kEdge | kWrites}}},
+                         {kOutputs, 205, 207, 208}, error),
+            (std::vector<std::vector<uint16_t>>{{0, 0, 0, 0}, {0b1100, 0x4242, 0x1234, 0x1234}}))
+      << error;
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // linked to a HEX image and run cycle by cycle, one tick per cycle from the second. Each
 // step of a row sets its inputs, runs its cycles and compares its outputs, and the
 // firmware calls the block made meanwhile where the firmware gives no value of its own.
+// A row may leave outputs wired to nothing: the block acts all the same, and what the
+// debug diagram shows of it (its watched item, read through its watch hook between two
+// cycles) is compared with the value the output gives wired.
 //
 // A row's variables are placed by the runner: each input and output pin of a row has
 // words of its own from kFirstWord on (a BOOL in bit 0 of a word). Addresses a row names
@@ -20,12 +23,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +39,9 @@
 #include "commons/text/typ1131.h"
 #include "data/SampleSheets.h"
 #include "platform/Format.h"
+#include "plcsim/CpuCore.h"
 #include "plcsim/Firmware.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -88,17 +96,28 @@ struct Feeder {
   std::vector<std::string> inputs = {};  // none: every input a variable
 };
 
+// What the debug diagram shows of a block: its watched item, whose value is the one
+// the output named gives when it is wired.
+struct Shown {
+  std::string item;
+  std::string output;
+};
+
 // One symbol placed once. Its inputs, in pin order: "" a variable the steps set, "-"
 // unwired, "1" the left rail for a BOOL, ">" the row's feeder, else a literal's text.
+// Its outputs, in pin order: "" a variable the steps compare, "-" wired to nothing (its
+// value is not compared, unless the block's shown item shows it).
 struct Row {
   std::string symbol;
   std::string what;
-  std::vector<SampleParameter> parameters;
-  std::vector<std::string> inputs;  // none: every input a variable
+  std::vector<SampleParameter> parameters = {};
+  std::vector<std::string> inputs = {};  // none: every input a variable
   std::vector<Step> steps;
   std::string reference = "";    // a contact's, coil's or variable's own address; else an instance name
   std::vector<Call> watch = {};  // the firmware calls that are the row's own
   Feeder feeder = {};
+  std::vector<std::string> outputs = {};  // none: every output a variable
+  Shown shown = {};                       // none: the block's watched items are not read
 };
 
 // How a variable of a pin's type is read onto a sheet, stored from it and addressed.
@@ -146,6 +165,15 @@ struct PlacedRow {
   const Row* row;
   std::vector<Terminal> inputs;
   std::vector<Terminal> outputs;
+  int sheet = 0;     // from 1
+  int part = 0;      // the block's place among the sheet's parts, those of the row from it
+  int partsEnd = 0;  // the place after the row's parts
+  // Each of the row's parts as a message of the build names it: its symbol, its
+  // reference on the sheet and the centre of its box as drawn.
+  std::vector<std::string> named;
+  // The watch hook of the row's shown item, and the output whose value it shows.
+  std::string hook;
+  std::size_t shown = 0;
 };
 
 // A library symbol and its pins by direction, in their order.
@@ -189,6 +217,8 @@ class Layout {
     if (!Pins(row.symbol, block)) return Fail(error, "no symbol " + row.symbol);
     if (!row.inputs.empty() && row.inputs.size() != block.inputs.size())
       return Fail(error, row.symbol + ": " + std::to_string(block.inputs.size()) + " inputs");
+    if (!row.outputs.empty() && row.outputs.size() != block.outputs.size())
+      return Fail(error, row.symbol + ": " + std::to_string(block.outputs.size()) + " outputs");
     SymbolPins feeder;
     const bool fed = std::count(row.inputs.begin(), row.inputs.end(), ">") != 0;
     if (fed && !Pins(row.feeder.symbol, feeder)) return Fail(error, "no feeder " + row.feeder.symbol);
@@ -204,6 +234,10 @@ class Layout {
     sheet.parts.push_back({row.symbol, reference, kBlockX, top_ + feederHeight, row.parameters});
     placed.row = &row;
     const Fed feeding{sheet, blockIndex, top_ + feederHeight};
+    placed.sheet = static_cast<int>(sheets_.size());
+    placed.part = blockIndex;
+    if (!row.shown.item.empty() && !Shows(block, row.shown.output, placed.shown))
+      return Fail(error, row.symbol + ": no output " + row.shown.output);
     for (std::size_t k = 0; k < block.inputs.size(); ++k) {
       const std::string feed = row.inputs.empty() ? "" : row.inputs[k];
       if (feed == ">" && !AddFeeder(feeding, *block.inputs[k], row.feeder, feeder, placed.inputs, error)) return false;
@@ -211,8 +245,13 @@ class Layout {
       if (feed != ">" && !Feed(feeding, *block.inputs[k], feed, terminal, error)) return false;
       placed.inputs.push_back(terminal);
     }
-    for (const kQC_Plugs* pin : block.outputs) {
+    for (std::size_t k = 0; k < block.outputs.size(); ++k) {
+      const kQC_Plugs* pin = block.outputs[k];
       Terminal terminal{pin->GetName(), pin->record.dataType};
+      if (!row.outputs.empty() && row.outputs[k] == "-") {
+        placed.outputs.push_back(terminal);
+        continue;
+      }
       const Variable variable = VariableOf(terminal.type);
       terminal.word = Allocate(variable.words);
       const int32_t y = top_ + feederHeight + pin->record.y;
@@ -223,6 +262,7 @@ class Layout {
           {blockIndex, pin->GetName(), static_cast<int>(sheet.parts.size()) - 1, sink.inputs[0]->GetName(), 0});
       placed.outputs.push_back(terminal);
     }
+    placed.partsEnd = static_cast<int>(sheet.parts.size());
     top_ += height;
     return true;
   }
@@ -241,6 +281,13 @@ class Layout {
     const uint32_t word = next_;
     next_ += words;
     return word;
+  }
+  // The place of the output named among the block's outputs; false when it has none.
+  static bool Shows(const SymbolPins& block, const std::string& output, std::size_t& place) {
+    for (place = 0; place < block.outputs.size(); ++place) {
+      if (output == block.outputs[place]->GetName()) return true;
+    }
+    return false;
   }
   // The symbol's height and room above and below it for the value boxes.
   int32_t BandHeight(const SymbolPins& block) const { return block.symbol->GetPureYSize() + 2 * kBandGap; }
@@ -336,12 +383,24 @@ class WholeLibrary : public ::testing::Test {
       const SampleSheet& drawing = layout.Sheets()[s];
       SchemaEditor sheet;
       ASSERT_TRUE(SampleSheets::Build(drawing, *library_, sheet)) << drawing.name;
-      ASSERT_TRUE(program.Compile(sheet, drawing.name, static_cast<int>(s) + 1)) << program.Messages();
+      const int number = static_cast<int>(s) + 1;
+      ASSERT_TRUE(program.Compile(sheet, drawing.name, number)) << program.Messages();
+      for (PlacedRow& row : placed) {
+        if (row.sheet != number) continue;
+        row.named = Named(sheet, drawing, row);
+        if (!row.row->shown.item.empty()) row.hook = WatchHook(sheet, number, row);
+      }
     }
     qztest::ControllerRun run;
     ASSERT_TRUE(program.Build(run)) << program.Messages();
+    messages_ = program.Messages();
+    placed_ = placed;
     Execute(run, placed, cycles, firmware);
   }
+
+  // What the compiler said of the last program Run built, and its rows as placed.
+  static const std::string& Messages() { return messages_; }
+  static const std::vector<PlacedRow>& Placed() { return placed_; }
 
   // Places the row alone on a sheet, which the compiler must refuse: its messages.
   static std::string Refusal(const Row& row) {
@@ -370,6 +429,35 @@ class WholeLibrary : public ::testing::Test {
     uint64_t callsBefore = 0;
   };
 
+  // The row's parts as the build names them (PlacedRow::named), on the sheet built of
+  // `drawing`, which numbers its parts from 1 in the order they are placed.
+  static std::vector<std::string> Named(SchemaEditor& sheet, const SampleSheet& drawing, const PlacedRow& row) {
+    std::vector<std::string> named;
+    for (int part = row.part; part < row.partsEnd; ++part) {
+      const SamplePart& drawn = drawing.parts[static_cast<std::size_t>(part)];
+      const SymbolV200* symbol = library_->GetSymbolByName(drawn.symbol.c_str(), nullptr);
+      const SchemaComponent* component = sheet.FindComponentByInstance(static_cast<uint16_t>(part + 1));
+      if (!symbol || !component) continue;
+      named.push_back(platform::Format("Component %s ref %s at coord %d,%d", drawn.symbol,
+                                       component->reference.GetSafeString(), drawn.x + symbol->GetPureXSize() / 2,
+                                       drawn.y + symbol->GetPureYSize() / 2));
+    }
+    return named;
+  }
+
+  // The watch hook of the row's shown item on the sheet numbered `number`:
+  // "__hk_<symbol>_<item>_sheet_<number>_<instance>", in small letters. The sheet numbers
+  // its parts from 1 in the order they are placed.
+  static std::string WatchHook(SchemaEditor& sheet, int number, const PlacedRow& row) {
+    const int instance = row.part + 1;
+    const SchemaComponent* component = sheet.FindComponentByInstance(static_cast<uint16_t>(instance));
+    EXPECT_TRUE(component && row.row->symbol == component->symbolName.GetSafeString()) << row.row->symbol;
+    std::string hook =
+        platform::Format("__hk_%s_%s_sheet_%04d_%d", row.row->symbol, row.row->shown.item, number, instance);
+    std::transform(hook.begin(), hook.end(), hook.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return hook;
+  }
+
   static void Execute(qztest::ControllerRun& run, const std::vector<PlacedRow>& placed, uint32_t cycles,
                       const FirmwareSetup& firmware) {
     plcsim::Firmware& bios = run.Bios();
@@ -395,7 +483,7 @@ class WholeLibrary : public ::testing::Test {
     start(1);
     const plcsim::RunReport report = run.RunCycles(cycles, [&](uint32_t cycle) {
       for (std::size_t k = 0; k < spans.size(); ++k) {
-        if (spans[k].last == cycle) Check(bios, spans[k]);
+        if (spans[k].last == cycle) Check(run, spans[k]);
       }
       start(cycle + 1);
     });
@@ -429,17 +517,37 @@ class WholeLibrary : public ::testing::Test {
                             static_cast<int>(span.index) + 1);
   }
 
-  static void Check(const plcsim::Firmware& bios, const Span& span) {
-    const std::vector<Terminal>& outputs = span.row->outputs;
+  // The value the debug diagram shows of a watched item: the answer of its watch hook,
+  // called between two cycles as the controller link calls it.
+  static uint32_t ShownValue(qztest::ControllerRun& run, const std::string& hook) {
+    const uint32_t address = run.Symbol(hook);
+    EXPECT_NE(address, 0u) << hook << " is not in the program";
+    if (address == 0) return 0;
+    constexpr uint64_t kHookInstructions = 100000;
+    const plcsim::CallOutcome call =
+        run.Sim().Core().Call(address, {}, plcsim::FirmwareLayout::kReturnTrap, kHookInstructions);
+    EXPECT_EQ(call.status, plcsim::CallOutcome::Returned) << hook << ": " << call.message;
+    return call.result;
+  }
+
+  static void Check(qztest::ControllerRun& run, const Span& span) {
+    const plcsim::Firmware& bios = run.Bios();
+    const PlacedRow& row = *span.row;
+    const std::vector<Terminal>& outputs = row.outputs;
     const Step& step = *span.step;
     EXPECT_EQ(step.out.size(), outputs.size()) << Describe(span) << ": one value per output";
     for (std::size_t k = 0; k < std::min(outputs.size(), step.out.size()); ++k) {
-      if (!step.out[k]) continue;
+      if (!step.out[k] || outputs[k].word == 0) continue;
       const Variable variable = VariableOf(outputs[k].type);
       uint32_t got = bios.Word(outputs[k].word);
       if (variable.words == 2) got |= static_cast<uint32_t>(bios.Word(outputs[k].word + 1)) << 16;
       EXPECT_EQ(got & variable.mask, static_cast<uint32_t>(*step.out[k]) & variable.mask)
           << Describe(span) << ", output " << outputs[k].name;
+    }
+    if (!row.hook.empty() && row.shown < step.out.size() && step.out[row.shown]) {
+      const uint32_t mask = VariableOf(outputs[row.shown].type).mask;
+      EXPECT_EQ(ShownValue(run, row.hook) & mask, static_cast<uint32_t>(*step.out[row.shown]) & mask)
+          << Describe(span) << ", " << row.row->shown.item << " as the debug diagram shows it";
     }
     for (const auto& [word, bits] : step.expect)
       EXPECT_EQ(bios.Word(word), bits) << Describe(span) << ", word " << word;
@@ -473,9 +581,13 @@ class WholeLibrary : public ::testing::Test {
   }
 
   static std::unique_ptr<LibraryV200> library_;
+  static std::string messages_;
+  static std::vector<PlacedRow> placed_;
 };
 
 std::unique_ptr<LibraryV200> WholeLibrary::library_;
+std::string WholeLibrary::messages_;
+std::vector<PlacedRow> WholeLibrary::placed_;
 
 // A duration's tag, which a duration literal carries.
 constexpr int64_t kTag = 0x10000000;
@@ -736,6 +848,27 @@ TEST_F(WholeLibrary, AddressesTheBlockCannotTakeAreRefused) {
   }
 }
 
+// ---- Blocks with state whose outputs are wired to nothing ------------------------------
+// A block with state runs every cycle as drawn, whether its outputs are wired or not:
+// the rows of a table, or those of its symbols named, with every output open. A row's
+// steps set and find its words and make its firmware calls as wired; what the debug
+// diagram shows of the block is the value its output gave wired.
+
+std::vector<Row> OutputsOpen(const std::vector<Row>& table, const std::map<std::string, Shown>& shown = {},
+                             const std::set<std::string>& symbols = {}) {
+  std::vector<Row> rows;
+  for (const Row& wired : table) {
+    if (!symbols.empty() && !symbols.count(wired.symbol)) continue;
+    Row& row = rows.emplace_back(wired);
+    row.what += ", its outputs open";
+    row.outputs.assign(row.steps.front().out.size(), "-");
+    if (const auto item = shown.find(row.symbol); item != shown.end()) row.shown = item->second;
+  }
+  return rows;
+}
+
+TEST_F(WholeLibrary, AddressBlocksWithOutputsOpen) { Run(OutputsOpen(kAddressBlocks)); }
+
 // ---- Timers ---------------------------------------------------------------------------
 // One tick a cycle from the second cycle on (the first cycle sees the tick counter where
 // the start left it). T#150MS is three ticks of 50 ms; a preset's tag bits are ignored.
@@ -809,6 +942,14 @@ const std::vector<Row> kTimers = {
 
 TEST_F(WholeLibrary, Timers) { Run(kTimers); }
 
+// A timer's ET is what the debug diagram shows of it.
+const std::map<std::string, Shown> kTimerShows = {
+    {"TON", {"ET", "ET"}}, {"TP", {"ET", "ET"}},  {"TOF", {"ET", "ET"}},
+    {"TMI", {"ET", "ET"}}, {"TSQ", {"ET", "ET"}}, {"TIMER", {"ET", "ET"}},
+};
+
+TEST_F(WholeLibrary, TimersWithOutputsOpen) { Run(OutputsOpen(kTimers, kTimerShows)); }
+
 // ---- Outputs of blocks that keep state ------------------------------------------------
 // Each output as its block holds it. The clock counts down from 20000 / Frequency ticks
 // (at least 2), high for the lower half of the count; the cycle clock toggles on every
@@ -874,6 +1015,17 @@ const std::vector<Row> kBlockOutputs = {
 };
 
 TEST_F(WholeLibrary, BlockOutputs) { Run(kBlockOutputs, AnswerWeekTimers); }
+
+// A counter's count is what the debug diagram shows of it.
+const std::map<std::string, Shown> kCounterShows = {
+    {"CTU", {"Current", "CV"}},
+    {"CTD", {"Current", "CV"}},
+    {"CTUD", {"Current", "CV"}},
+    {"COUNTER", {"Count", "CNT"}},
+};
+
+// The counter counts the edges of the clock that feeds it.
+TEST_F(WholeLibrary, ClockedCounterWithOutputsOpen) { Run(OutputsOpen(kBlockOutputs, kCounterShows, {"CTU"})); }
 
 // ---- Counters -------------------------------------------------------------------------
 
@@ -947,6 +1099,8 @@ const std::vector<Row> kCounters = {
 };
 
 TEST_F(WholeLibrary, Counters) { Run(kCounters); }
+
+TEST_F(WholeLibrary, CountersWithOutputsOpen) { Run(OutputsOpen(kCounters, kCounterShows)); }
 
 // ---- Latches, edges and decoders ------------------------------------------------------
 
@@ -1375,6 +1529,11 @@ const std::vector<Row> kAnalogue = {
 
 TEST_F(WholeLibrary, AnalogueAndPulse) { Run(kAnalogue, AnswerFromWords); }
 
+// The blocks with state make their firmware calls.
+TEST_F(WholeLibrary, AnalogueAndPulseWithOutputsOpen) {
+  Run(OutputsOpen(kAnalogue, {}, {"PWMCTRL", "CAPTA", "FSTCNT", "QEIA"}), AnswerFromWords);
+}
+
 // ---- Table access ---------------------------------------------------------------------
 
 const std::vector<Row> kTableAccess = {
@@ -1580,6 +1739,35 @@ std::vector<Row> Conversions() {
 }
 
 TEST_F(WholeLibrary, Conversions) { Run(Conversions()); }
+
+// ---- Components that act on nothing ---------------------------------------------------
+// A component whose result reaches no output and that acts on nothing is left out of the
+// program, and the build says so, naming it and its place: an ADD and a conversion with
+// their outputs open (with the literals that feed them), a literal wired to nothing. The
+// build goes on: the rest of the sheet runs.
+TEST_F(WholeLibrary, WhatActsOnNothingIsLeftOutWithAWarning) {
+  const std::vector<Row> rows = {
+      {.symbol = "ADD", .what = "its output open", .inputs = {"2", "3"}, .steps = {{{}, {kAny}}}, .outputs = {"-"}},
+      {.symbol = "WORD_TO_INT", .what = "its output open", .inputs = {"7"}, .steps = {{{}, {kAny}}}, .outputs = {"-"}},
+      {.symbol = "IDENT", .what = "wired to nothing", .steps = {{{}, {kAny}}}, .reference = "1234", .outputs = {"-"}},
+      {"ADD", "wired, beside them", {}, {}, {{{2, 3}, {5}}, {{60000, 10000}, {4464}}}},
+  };
+  Run(rows);
+  std::set<std::string> expected;
+  for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+    for (const std::string& part : Placed()[r].named) {
+      expected.insert("WARNING: Library" + std::to_string(Placed()[r].sheet) + " (FBD2009) " + part +
+                      " is left out of the program: its result reaches no output and it acts on nothing");
+    }
+  }
+  std::set<std::string> warned;
+  std::istringstream lines(Messages());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" is left out of the program") != std::string::npos) warned.insert(line);
+  }
+  EXPECT_EQ(expected.size(), 6u);
+  EXPECT_EQ(warned, expected) << Messages();
+}
 
 // ---- Blocks the controller gives no meaning -------------------------------------------
 // The queue, whose runtime stores nothing, and the calendar timer, whose runtime switches

@@ -25,6 +25,7 @@
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkNormalisation.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/netlist/TreeReach.h"
 #include "msgcenter/msgcenter.h"
 #include "qzlang/MessageCodes.h"
 
@@ -189,6 +190,7 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistText, const 
   WriteNetDump(state.listingDir, "Dump2.txt",
                c.network.componentCount == components ? loaded : std::make_shared<const std::string>(NetDumpText()));
   ApplyDataTypeConstants();
+  SettleUnreachedComponents();
   DiagTrace<"\n----- Start Recurse -----\n">(0);
   SaveNetwork();
   TreeSessionCompiler* compiler = GetTreeSessionCompiler();
