@@ -183,8 +183,7 @@ constexpr CodeText kCompilerFormats[] = {
     {codes::kFbdInternalAtLine, "FBD COMPILER INTERNAL ERROR AT LINE %d OF FILE %s"},
     {codes::kFbdTerminalNotCompiled, "Component %s ref %s at coord %d,%d ends a tree that was not compiled"},
     {codes::kFbdComponentLeftOut,
-     "Component %s ref %s at coord %d,%d is left out of the program: its result reaches no output and it acts on "
-     "nothing"},
+     "Component %s ref %s at coord %d,%d is left out of the program: its result reaches no output"},
     {codes::kFbdPanic, "Compiler PANIC while walking through component %s ref %s at coord %d,%d"},
     {codes::kConfigCannotMap, "Can't map the variable named <%s>. Destination table <%s> could be full ..."},
     {codes::kConfigUndefinedName, "Variable <%s> is not defined, can't find any address for it"},

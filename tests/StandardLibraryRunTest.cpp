@@ -257,7 +257,7 @@ TEST(BlocksWithOutputsOpen, RunInTheirPlaceAsDrawn) {
   ASSERT_TRUE(symbol && placed);
   const std::string warning = platform::Format(
       "WARNING: OpenOutputs (FBD2009) Component WORD_TO_INT ref %s at coord %d,%d is left out of "
-      "the program: its result reaches no output and it acts on nothing\n",
+      "the program: its result reaches no output\n",
       placed->reference.GetSafeString(), conversion.x + symbol->GetPureXSize() / 2,
       conversion.y + symbol->GetPureYSize() / 2);
   const std::string& messages = program.Messages();

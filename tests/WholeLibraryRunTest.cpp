@@ -1757,7 +1757,7 @@ TEST_F(WholeLibrary, WhatActsOnNothingIsLeftOutWithAWarning) {
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
     for (const std::string& part : Placed()[r].named) {
       expected.insert("WARNING: Library" + std::to_string(Placed()[r].sheet) + " (FBD2009) " + part +
-                      " is left out of the program: its result reaches no output and it acts on nothing");
+                      " is left out of the program: its result reaches no output");
     }
   }
   std::set<std::string> warned;
