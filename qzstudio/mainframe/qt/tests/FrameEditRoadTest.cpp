@@ -3,7 +3,9 @@
 // on its sheet node opens the editor, the timer T1 is clicked and dragged two grid
 // steps to the right with the mouse, Ctrl+S saves; after Close Workspace and Open
 // again, T1 (with what the click selected of it) lies two steps right and every other
-// object where it was. A sheet opened from its node takes the keys typed at once.
+// object where it was. A sheet opened from its node takes the keys typed at once. A
+// sheet made larger comes back at its size: its lowest component is scrolled to with
+// the scroll bar's thumb and clicked.
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/streams/RaiseError.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
@@ -279,6 +282,14 @@ uint16_t LowestComponent(SchemaEditor& sheet) {
 TEST_F(FrameEditRoadTest, ASheetMadeLargerComesBackWholeWhenOpenedAgain) {
   constexpr int32_t kSize = 1600;
   constexpr int32_t kLowestBottom = 1100;
+  // The internal errors raised meanwhile: an object the view's spatial index cannot
+  // hold raises one.
+  struct RaisedErrors {
+    std::vector<std::string> lines;
+    const RaiseErrorHandler previous =
+        SetRaiseErrorHandler([this](const RaiseErrorReport& report) { lines.push_back(FormatRaiseErrorLine(report)); });
+    ~RaisedErrors() { SetRaiseErrorHandler(previous); }
+  } raised;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
@@ -386,6 +397,7 @@ TEST_F(FrameEditRoadTest, ASheetMadeLargerComesBackWholeWhenOpenedAgain) {
     EXPECT_TRUE(dragThumb(4, [&] { return topSeen() >= centred + 40; }));
     EXPECT_GE(topSeen(), centred + 40) << "from the component centred, the view at " << topSeen();
   }
+  EXPECT_TRUE(raised.lines.empty()) << raised.lines.size() << " internal errors, the first " << raised.lines.front();
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 }  // namespace
