@@ -79,7 +79,7 @@ void PrintEngine::Prepare() {
   windows_.RunOnUiThread([this] {
     if (job_ != nullptr && job_->owner != nullptr) job_->owner->PreparePrintSheets();
   });
-  windows_.RunOnUiThread([this] { PrinterSetup(); });
+  // The pages are counted and shown before the printer is asked for.
   windows_.PostToPreview(kMsgPrintStart);
   preparationThreadRunning_ = false;
 }
@@ -91,6 +91,13 @@ int PrintEngine::CompletePreparation() {
   if (render_ != nullptr) render_->PrepareSheets(preview_);
   if (preview_ != nullptr) preview_->SetSheetCount(sheets);
   return sheets;
+}
+
+void PrintEngine::AskForThePrinter() {
+  const bool chosen = PrinterSetup() == 1;
+  printerAsked_ = true;
+  if (printWaiting_ && chosen) StartPrintJob();
+  printWaiting_ = false;
 }
 
 int PrintEngine::PrinterSetup() {
@@ -114,6 +121,12 @@ int PrintEngine::PrinterSetup() {
 int PrintEngine::Print() {
   if (setupResult_ == 0) setupResult_ = PrinterSetup();
   return setupResult_ == 1 ? StartPrintJob() : 0;
+}
+
+int PrintEngine::PrintWhenPrepared() {
+  if (printerAsked_) return Print();
+  printWaiting_ = true;
+  return 1;
 }
 
 int PrintEngine::StartPrintJob() {

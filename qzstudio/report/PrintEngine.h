@@ -1,10 +1,12 @@
 // The print engine of a print preview: the preview's options and margins, the sheet
 // render it is attached to, and its two worker threads. The preparation thread has
-// the UI thread collect the sheets and choose the printer, then posts 2006 to the
-// preview window; the print job thread prints a copy of the included sheets taken when
-// the job starts and posts 2004 at its end. A second preparation or job is refused
-// while one runs, and the engine waits for both threads before it goes. What the
-// engine asks of the windows around it comes through PrintEngineWindows.
+// the UI thread collect the sheets, then posts 2006 to the preview window, which
+// completes the preparation (the pages counted and shown) and then asks for the
+// printer; a print asked for before that prints on the printer chosen there. The print
+// job thread prints a copy of the included sheets taken when the job starts and posts
+// 2004 at its end. A second preparation or job is refused while one runs, and the
+// engine waits for both threads before it goes. What the engine asks of the windows
+// around it comes through PrintEngineWindows.
 #pragma once
 
 #include <atomic>
@@ -82,6 +84,10 @@ class PrintEngine : public PrintEngineLink {
   // The preparation is complete (2006 on the UI thread): pages ready, the render's
   // sheets prepared and counted in the preview; the sheet count.
   int CompletePreparation();
+  // The printer set-up that ends the preparation, once its pages show (UI thread). A
+  // print asked for meanwhile starts on the printer chosen here; a cancelled choice
+  // ends it unprinted. Its choice is not kept for the preview's Print.
+  void AskForThePrinter();
   // The printer set-up; 0 when it was cancelled (no printer then), else 1.
   int PrinterSetup();
   // A print job of the included sheets on the chosen printer; 0 while one runs or
@@ -89,6 +95,9 @@ class PrintEngine : public PrintEngineLink {
   int StartPrintJob();
   // What "Print" does: asks for the printer when none was chosen, then starts a job.
   int Print();
+  // A print asked for with the preview (File > Print): until the preparation has asked
+  // for the printer it waits for that choice (AskForThePrinter); after, it is Print.
+  int PrintWhenPrepared();
 
   // Navigation of the preview's first page over its tile count.
   void FirstPage();
@@ -134,6 +143,9 @@ class PrintEngine : public PrintEngineLink {
   int setupResult_ = 0;
   int margins_[4] = {25, 25, 25, 25};
   bool pagesReady_ = false;
+  // The preparation's printer set-up is over; a print waits for it.
+  bool printerAsked_ = false;
+  bool printWaiting_ = false;
   std::atomic<bool> preparing_{false};
   std::atomic<bool> jobRunning_{false};
   std::atomic<bool> preparationThreadRunning_{false};

@@ -42,7 +42,7 @@ class PrintPreviewEngine {
   virtual int Run(PrintJobDescription& job) = 0;
   // The scale the preview gives the sheets' renderers.
   virtual float GetPreviewScale() const { return 1.0f; }
-  // Prints the sheets as the preview's Print does, once they are collected.
+  // Prints the sheets on the printer the preview's preparation asks for.
   virtual void PrintWhenReady() {}
 };
 

@@ -95,7 +95,10 @@ int SchemaEditorDoc::SerializeSheet(kQC_Stream& stream) {
     result = stream.IsStoring() ? 0 : SchemaEditor::kSheetCutShort;
   }
   if (!stream.IsStoring() && (result == 1 || result == SchemaEditor::kSheetPartial)) {
-    RebuildNets();
+    // The sheet comes back at the size it was saved with, in the view, the renderer,
+    // the rails and the spatial index as in the sheet model (which rebuilds the nets).
+    const SchemaEditor& sheet = *GetSheet();
+    SetSheetSizeEx(sheet.GetSheetWidth(), sheet.GetSheetHeight(), true, true);
     if (view_ != nullptr) view_->OnEditRefresh();
   }
   if (view_ != nullptr) view_->SetLoading(false);

@@ -102,7 +102,8 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   PageSize GetPageSize() const;
   void SetSheetSizeEx(int32_t width, int32_t height, bool setView, bool setRails);
   int CopySheetSizeFrom(SchemaEditorDoc& other);
-  // Reads or writes the sheet file on an open stream; the serializer's result.
+  // Reads or writes the sheet file on an open stream; the serializer's result. A sheet
+  // read takes the size its file gives everywhere the document keeps it.
   int SerializeSheet(kQC_Stream& stream);
   // The file this document read with symbols missing (empty: none).
   const std::string& GetPartialFile() const { return partialFile_; }

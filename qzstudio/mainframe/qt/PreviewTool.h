@@ -19,8 +19,8 @@ class PreviewTool {
 
   // kCmdPrintPreview: the preview in the frame's client area; 0 when it is open or none opens.
   int EnterPrintPreview();
-  // File > Print (kCmdPrint): the preview opened, and its Print pressed once the sheets are
-  // collected; 0 when no preview opens.
+  // File > Print (kCmdPrint): the preview opened, its pages shown, and the sheets printed
+  // on the printer its preparation asks for; 0 when no preview opens.
   int PrintSheets();
   // USERMSG_PREVIEW_UPDATE: the engine deleted and the normal layout back; 0.
   int LeavePrintPreview();

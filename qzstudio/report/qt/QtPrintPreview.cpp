@@ -1,6 +1,5 @@
 #include "qzstudio/report/qt/QtPrintPreview.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
 
@@ -17,10 +16,15 @@ QtPrintPreview::QtPrintPreview() : engine_(std::make_unique<PrintEngine>(*this))
   engine_->SetPreview(&view_->GetGeometry());
   view_->SetMessageHandlers(
       [this] {
-        if (dialog_ == nullptr) return;
-        dialog_->RefreshList();
-        dialog_->RefreshControls();
-        PrintIfAsked();
+        // The pages show in the panel before the printer is asked for; the pages follow
+        // the printer chosen, and a print that waited for it runs.
+        if (dialog_ != nullptr) {
+          dialog_->RefreshList();
+          dialog_->RefreshControls();
+        }
+        engine_->AskForThePrinter();
+        view_->Redraw();
+        if (dialog_ != nullptr) dialog_->UpdateCloseState();
       },
       [this] {
         CloseProgress();
@@ -73,14 +77,8 @@ int QtPrintPreview::Run(PrintJobDescription& job) {
 }
 
 void QtPrintPreview::PrintWhenReady() {
-  printAsked_ = true;
-  PrintIfAsked();
-}
-
-void QtPrintPreview::PrintIfAsked() {
-  if (!printAsked_ || !engine_->ArePagesReady() || dialog_ == nullptr) return;
-  printAsked_ = false;
-  if (auto* print = qobject_cast<QAbstractButton*>(dialog_->GetControl(kQDialogPrintPreview::kIdPrint))) print->click();
+  engine_->PrintWhenPrepared();
+  if (dialog_ != nullptr) dialog_->UpdateCloseState();
 }
 
 void QtPrintPreview::RunOnUiThread(const std::function<void()>& call) { platform::RunOnUiThread(call); }

@@ -24,7 +24,8 @@ class QtPrintPreview : public PrintPreviewEngine, public PrintEngineWindows {
   void SetRender(kQPrintingRender* render) override { engine_->SetRender(render); }
   void SetMargins(int left, int top, int right, int bottom) override { engine_->SetMargins(left, top, right, bottom); }
   int Run(PrintJobDescription& job) override;
-  // The panel's Print pressed once the sheets are collected (at once when they are).
+  // Prints on the printer the preparation asks for (as the panel's Print does once it
+  // has asked).
   void PrintWhenReady() override;
 
   PrintEngine& GetEngine() { return *engine_; }
@@ -45,14 +46,11 @@ class QtPrintPreview : public PrintPreviewEngine, public PrintEngineWindows {
 
  private:
   void CloseProgress();
-  // The panel's Print pressed when a print waits for the sheets and they are ready.
-  void PrintIfAsked();
 
   std::unique_ptr<kQClientView> view_;
   QPointer<kQDialogPrintPreview> dialog_;
   QPointer<DPrintProgress> progress_;
   QPointer<kQC_PreviewBar> bar_;
-  bool printAsked_ = false;
   // Last: it goes first, after its threads have ended.
   std::unique_ptr<PrintEngine> engine_;
 };

@@ -1,7 +1,9 @@
 // The print engine's threads and its print job: the preparation collects the sheets
-// and asks for the printer before 2006; a job prints copies of the included sheets,
-// one page each, with its statuses, and posts 2004; a second preparation or job is
-// refused while one runs, and a cancelled printer set-up is asked again.
+// and posts 2006, and the printer is asked for once its completion has counted them; a
+// print asked for before prints on the printer chosen there, at once; a job prints
+// copies of the included sheets, one page each, with its statuses, and posts 2004; a
+// second preparation or job is refused while one runs, and a cancelled printer set-up
+// is asked again.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -165,11 +167,12 @@ class PrintEngineTest : public testing::Test {
     windows.printer = &printer;
   }
 
-  // Preparation through 2006 on this thread.
+  // Preparation through 2006 and its printer set-up on this thread.
   void Prepare() {
     ASSERT_EQ(engine.StartThread(), 1);
     ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStart, 1));
     engine.CompletePreparation();
+    engine.AskForThePrinter();
   }
 
   LibraryV200 library;
@@ -192,13 +195,53 @@ TEST_F(PrintEngineTest, PreparationCollectsChoosesThePrinterAndIsNotStartedTwice
   }
   ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStart, 1));
   EXPECT_EQ(windows.collections, 1);
-  EXPECT_EQ(windows.setups, 1);
+  EXPECT_EQ(windows.setups, 0) << "the printer asked for before the pages are counted";
   EXPECT_EQ(engine.StartThread(), 0);  // preparing until 2006 is handled
   EXPECT_EQ(engine.CompletePreparation(), 3);
   EXPECT_TRUE(engine.ArePagesReady());
   EXPECT_TRUE(engine.CanClose());
   EXPECT_EQ(preview.GetSheetCount(), 3);
   EXPECT_TRUE(render.GetSheetItems()[0]->IsPrepared());
+  engine.AskForThePrinter();
+  EXPECT_EQ(windows.setups, 1);
+  EXPECT_EQ(windows.progressOpened, 0) << "no print was asked for";
+}
+
+// File > Print asks for the print before the preparation has asked for the printer:
+// the one printer set-up of the preparation is the print's, and the job starts on its
+// choice; a cancelled choice prints nothing. After the preparation a print is the
+// preview's Print, which asks again.
+TEST_F(PrintEngineTest, APrintAskedWhilePreparingPrintsOnThePrinterChosenThere) {
+  for (const bool chosen : {true, false}) {
+    SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+    RecordedWindows around;
+    around.printer = chosen ? &printer : nullptr;
+    PrintEngine printing{around};
+    job.owner = &around;
+    printing.SetJob(&job);
+    printing.SetRender(&render);
+    printing.SetPreview(&preview);
+    printing.SetPauses({0, 0, 0});
+    printer.pages.clear();
+    ASSERT_EQ(printing.StartThread(), 1);
+    EXPECT_EQ(printing.PrintWhenPrepared(), 1);
+    ASSERT_TRUE(around.WaitForPosted(PrintEngine::kMsgPrintStart, 1));
+    EXPECT_EQ(printing.CompletePreparation(), 3);
+    EXPECT_EQ(around.progressOpened, 0) << "no job before the printer is chosen";
+    printing.AskForThePrinter();
+    EXPECT_EQ(around.setups, 1);
+    EXPECT_EQ(around.progressOpened, chosen ? 1 : 0);
+    if (chosen) {
+      ASSERT_TRUE(around.WaitForPosted(PrintEngine::kMsgPrintStep, 1));
+    }
+    EXPECT_EQ(printer.pages.size(), chosen ? 3u : 0u);
+
+    EXPECT_EQ(printing.PrintWhenPrepared(), chosen ? 1 : 0);
+    EXPECT_EQ(around.setups, 2);
+    if (chosen) {
+      ASSERT_TRUE(around.WaitForPosted(PrintEngine::kMsgPrintStep, 2));
+    }
+  }
 }
 
 TEST_F(PrintEngineTest, AJobPrintsTheIncludedSheetsWithItsStatuses) {

@@ -3,17 +3,24 @@
 // on its sheet node opens the editor, the timer T1 is clicked and dragged two grid
 // steps to the right with the mouse, Ctrl+S saves; after Close Workspace and Open
 // again, T1 (with what the click selected of it) lies two steps right and every other
-// object where it was. A sheet opened from its node takes the keys typed at once.
+// object where it was. A sheet opened from its node takes the keys typed at once. A
+// sheet made larger comes back at its size: its lowest component is scrolled to with
+// the scroll bar's thumb and clicked.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "commons/streams/RaiseError.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
@@ -21,9 +28,12 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -97,6 +107,29 @@ class FrameEditRoadTest : public ::testing::Test, protected qztest::FrameWindowF
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, label);
     qztest::PumpUntil([item] { return item->document != nullptr; });
     return dynamic_cast<SchemaEditorDoc*>(item->document);
+  }
+  // The window's point on that line of the Output pane's Find tab, the tab clicked first
+  // when another shows; none when the line is not shown.
+  std::optional<QPoint> FindLinePoint(int32_t line) {
+    COutputWnd& pane = *frame_->GetOutputPane();
+    kQC_OutputWindow& find = pane.FindWindow();
+    if (pane.Tabs().currentWidget() != &find) {
+      QTabBar* tabs = pane.Tabs().tabBar();
+      const QPoint tab = tabs->mapTo(frame_, tabs->tabRect(pane.Tabs().indexOf(&find)).center());
+      QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, tab);
+      if (!qztest::PumpUntil([&] { return pane.Tabs().currentWidget() == &find; })) return std::nullopt;
+    }
+    QWidget* lines = find.viewport();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < lines->height(); ++y) {
+      if (find.LineAt(y) != line) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (top < 0) return std::nullopt;
+    const QPoint at = lines->mapTo(frame_, QPoint(lines->width() / 3, (top + bottom) / 2));
+    EXPECT_EQ(frame_->childAt(at), lines);
+    return at;
   }
   // A sheet point of the view in the frame's window.
   QPoint InWindow(SchemaEditorView& view, platform::Point sheet) const {
@@ -222,4 +255,149 @@ TEST_F(FrameEditRoadTest, TheKeysOfASheetOpenedFromTheTreeReachItsView) {
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
+// The sheet's lowest component: its index, or kNoIndex on a sheet without one.
+uint16_t LowestComponent(SchemaEditor& sheet) {
+  uint16_t lowest = kNoIndex;
+  int32_t bottom = 0;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    platform::Rect extent;
+    if (dynamic_cast<const SchemaComponent*>(item->object) == nullptr || !item->object->GetExtent(extent, nullptr) ||
+        (lowest != kNoIndex && extent.bottom <= bottom))
+      continue;
+    lowest = index;
+    bottom = extent.bottom;
+  }
+  return lowest;
+}
+
+// A sheet made 1600 x 1600 (as its properties' OK makes it), its rungs moved down to
+// y 1100 and saved, comes back at that size, whether the sheet is closed and opened
+// again from its node or the workspace is: the thumb of the view's vertical scroll bar
+// dragged down moves the view down the sheet, never above its top, until the lowest
+// component shows whole, and a click on it there selects it. Dragged back to the top
+// and the lowest component's line of the Find tab double-clicked, the view is centred
+// on it, and the thumb dragged down from there moves the view down again.
+TEST_F(FrameEditRoadTest, ASheetMadeLargerComesBackWholeWhenOpenedAgain) {
+  constexpr int32_t kSize = 1600;
+  constexpr int32_t kLowestBottom = 1100;
+  // The internal errors raised meanwhile: an object the view's spatial index cannot
+  // hold raises one.
+  struct RaisedErrors {
+    std::vector<std::string> lines;
+    const RaiseErrorHandler previous =
+        SetRaiseErrorHandler([this](const RaiseErrorReport& report) { lines.push_back(FormatRaiseErrorLine(report)); });
+    ~RaisedErrors() { SetRaiseErrorHandler(previous); }
+  } raised;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
+  SchemaEditorDoc* document = DoubleClickSheetNode();
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(qztest::PumpUntil([&] { return ViewOf(document).IsPainted(); }));
+  document->SetSheetSize(kSize, kSize);
+  SchemaEditor& sheet = *document->GetSheet();
+  platform::Rect lowest;
+  ASSERT_TRUE(sheet.GetObject(LowestComponent(sheet))->GetExtent(lowest, nullptr));
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime))
+    sheet.SelectItem(index, true);
+  ASSERT_EQ(document->MoveSelection(0, kLowestBottom - lowest.bottom), 1);
+  sheet.DeselectAll();
+  QTest::keyClick(&ViewOf(document), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(qztest::PumpUntil([document] { return !document->IsModified(); }));
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(item, nullptr);
+  const std::string file = qztest::ReadWholeFile(InWorkspaceFolder(item->filePath.c_str()));
+  ASSERT_GE(file.size(), 74u);
+  ASSERT_EQ(static_cast<uint8_t>(file[70]) | static_cast<uint8_t>(file[71]) << 8, kSize) << "the width saved";
+  ASSERT_EQ(static_cast<uint8_t>(file[72]) | static_cast<uint8_t>(file[73]) << 8, kSize) << "the height saved";
+
+  const struct {
+    const char* road;
+    uint16_t close;
+  } roads[] = {{"the sheet closed and opened again", kCmdCloseDocument},
+               {"the workspace closed and opened again", kCmdCloseWorkspace}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    if (road.close == kCmdCloseDocument) {
+      frame_->CloseItemDocument(*item);
+    } else {
+      ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
+      ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
+      item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    }
+    ASSERT_TRUE(qztest::PumpUntil([&item] { return item->document == nullptr; }));
+    SchemaEditorDoc* reopened = DoubleClickSheetNode();
+    ASSERT_NE(reopened, nullptr);
+    SchemaEditorView& view = ViewOf(reopened);
+    ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+    SchemaEditor& shown = *reopened->GetSheet();
+    const uint16_t target = LowestComponent(shown);
+    ASSERT_NE(target, kNoIndex);
+    platform::Rect extent;
+    ASSERT_TRUE(shown.GetObject(target)->GetExtent(extent, nullptr));
+    ASSERT_GE(extent.bottom, kLowestBottom);
+    const platform::Point centre = shown.GetObject(target)->GetCenter();
+    const auto targetShown = [&] {
+      const platform::Point a = view.Geometry().SheetToDevice({extent.left, extent.top});
+      const platform::Point b = view.Geometry().SheetToDevice({extent.right, extent.bottom});
+      return view.viewport()->rect().contains(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)));
+    };
+    const auto topSeen = [&view] {
+      platform::Point raw;
+      view.Geometry().DeviceToSheet({0, 0}, &raw);
+      return raw.y;
+    };
+    const int32_t sheetTop = topSeen();
+
+    // The thumb pressed where it shows and dragged a few pixels at a time, down or up,
+    // until `done` or the thumb's end: false when the view went the other way meanwhile.
+    QWindow* window = frame_->windowHandle();
+    QScrollBar& bar = *view.verticalScrollBar();
+    const auto dragThumb = [&](int step, const std::function<bool()>& done) {
+      const QPoint grip = OnScrollBar(bar, QStyle::SC_ScrollBarSlider);
+      QTest::mousePress(window, Qt::LeftButton, {}, grip);
+      QPoint at = grip;
+      bool followed = true;
+      const auto atEnd = [&] {
+        return step > 0 ? bar.sliderPosition() >= bar.maximum() : bar.sliderPosition() <= bar.minimum();
+      };
+      while (followed && !done() && !atEnd()) {
+        const int32_t before = topSeen();
+        at += QPoint(0, step);
+        QTest::mouseMove(window, at);
+        followed = step > 0 ? topSeen() >= before : topSeen() <= before;
+        EXPECT_TRUE(followed) << "the view went from " << before << " to " << topSeen() << " as the thumb went "
+                              << (step > 0 ? "down" : "up");
+      }
+      QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+      return followed;
+    };
+    ASSERT_TRUE(dragThumb(4, targetShown));
+    EXPECT_GE(topSeen(), sheetTop) << "the view above the sheet's top";
+    ASSERT_TRUE(targetShown()) << "the lowest component not reached; the view's top at " << topSeen();
+    const platform::Point device = view.Geometry().SheetToDevice(centre);
+    const QPoint click = view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
+    ASSERT_EQ(frame_->childAt(click), view.viewport());
+    QTest::mouseClick(window, Qt::LeftButton, {}, click);
+    EXPECT_TRUE(shown.IsSelected(target)) << "the click on the lowest component";
+
+    ASSERT_TRUE(dragThumb(-8, [] { return false; }));
+    ASSERT_FALSE(targetShown());
+    COutputWnd& pane = *frame_->GetOutputPane();
+    pane.AddFindResult(item->documentId, item->displayName.c_str(), "IDENT32", "T#1S", centre.x, centre.y);
+    const std::optional<QPoint> line = FindLinePoint(pane.FindWindow().Model().GetLineCount() - 1);
+    ASSERT_TRUE(line.has_value());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, *line);
+    ASSERT_TRUE(qztest::PumpUntil(targetShown)) << "the view not centred on the lowest component";
+    const int32_t centred = topSeen();
+    EXPECT_TRUE(dragThumb(4, [&] { return topSeen() >= centred + 40; }));
+    EXPECT_GE(topSeen(), centred + 40) << "from the component centred, the view at " << topSeen();
+  }
+  EXPECT_TRUE(raised.lines.empty()) << raised.lines.size() << " internal errors, the first " << raised.lines.front();
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
 }  // namespace

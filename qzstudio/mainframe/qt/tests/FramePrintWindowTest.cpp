@@ -1,7 +1,9 @@
 // Printing from the frame in a real window, on a machine without a printer: the print
 // dialog of the print preview offers "PDF file" with its file chooser; the next print
-// dialog has the file chosen again, and the file gets the sheet. The sheet shown before
-// the preview is the active document again once the preview is closed.
+// dialog has the file chosen again, and the file gets the sheet. Ctrl+P shows the
+// workspace's pages before its print dialog asks, and that dialog's OK prints them.
+// The sheet shown before the preview is the active document again once the preview is
+// closed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,12 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "data/SampleProjects.h"
+#include "data/SampleSheets.h"
 #include "platform/File.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/core/ActionTable.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
@@ -132,6 +137,18 @@ void TypeInto(QLineEdit* field, const std::string& text) {
   QTest::keyClicks(field, QString::fromStdString(text));
 }
 
+// The print dialog's printer made "PDF file" as a user picks it, typed into the list of
+// printers; its file field, null when the dialog offers no "PDF file".
+QLineEdit* PickPdfFile(QPrintDialog& dialog) {
+  auto* printers = Shown<QComboBox>(dialog, [](const QComboBox& c) { return c.findText("PDF file") >= 0; });
+  if (printers == nullptr) return nullptr;
+  if (printers->currentText() != "PDF file") {
+    printers->setFocus();
+    QTest::keyClicks(printers, "PDF file");
+  }
+  return printers->currentText() == "PDF file" ? TextField(dialog) : nullptr;
+}
+
 class FramePrintWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
   kQDialogPrintPreview* PreviewPanel() const {
@@ -141,13 +158,21 @@ class FramePrintWindowTest : public ::testing::Test, protected qztest::FrameWind
     return nullptr;
   }
   // The preview opened, its print dialog answered by `answer`; the panel, null when
-  // it did not open.
+  // it did not show or its print dialog did not come. The panel shows the sheet's page
+  // ("1/1") when the dialog asks.
   kQDialogPrintPreview* OpenPreview(const std::function<void(QPrintDialog&)>& answer) {
-    ModalAnswer<QPrintDialog> dialog(answer);
+    std::string pagesAsked;
+    ModalAnswer<QPrintDialog> dialog([&](QPrintDialog& shown) {
+      const kQDialogPrintPreview* panel = PreviewPanel();
+      pagesAsked = panel != nullptr ? panel->GetPageText() : "no panel";
+      answer(shown);
+    });
     EXPECT_EQ(frame_->ExecuteCommand(kCmdPrintPreview), 1);
     kQDialogPrintPreview* panel = PreviewPanel();
-    if (panel == nullptr || !qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) return nullptr;
-    EXPECT_TRUE(dialog.Answered());
+    if (panel == nullptr || !QTest::qWaitForWindowExposed(panel, kPrintMs)) return nullptr;
+    if (!qztest::PumpFor(kPrintMs, [&dialog] { return dialog.Answered(); })) return nullptr;
+    EXPECT_EQ(pagesAsked, "1/1") << "the pages the panel shows while the printer is asked for";
+    EXPECT_EQ(panel->GetPageText(), "1/1");
     return panel;
   }
 };
@@ -160,16 +185,9 @@ TEST_F(FramePrintWindowTest, ThePrintDialogOffersAPdfFileWithAChooserAndKeepsIt)
   const std::string pdf = folder_.path() + "counter.pdf";
 
   kQDialogPrintPreview* panel = OpenPreview([&](QPrintDialog& dialog) {
-    auto* printers = Shown<QComboBox>(dialog, [](const QComboBox& c) { return c.findText("PDF file") >= 0; });
-    ASSERT_NE(printers, nullptr) << "no \"PDF file\" among the printers";
-    if (printers->currentText() != "PDF file") {
-      printers->setFocus();
-      QTest::keyClicks(printers, "PDF file");
-    }
-    ASSERT_EQ(printers->currentText(), "PDF file");
-    QLineEdit* file = TextField(dialog);
+    QLineEdit* file = PickPdfFile(dialog);
+    ASSERT_NE(file, nullptr) << "no \"PDF file\" among the printers";
     QAbstractButton* chooser = Button(dialog, "...");
-    ASSERT_NE(file, nullptr);
     ASSERT_NE(chooser, nullptr);
     ModalAnswer<QFileDialog> choose([&pdf](QFileDialog& files) {
       QLineEdit* name = TextField(files);
@@ -196,11 +214,64 @@ TEST_F(FramePrintWindowTest, ThePrintDialogOffersAPdfFileWithAChooserAndKeepsIt)
   });
   ClickWhereShown(panel->GetControl(kQDialogPrintPreview::kIdPrint));
   EXPECT_TRUE(again.Answered());
-  ASSERT_TRUE(qztest::PumpUntil([&pdf] { return platform::IsRegularFile(pdf); }));
+  ASSERT_TRUE(qztest::PumpFor(kPrintMs, [&pdf] { return platform::IsRegularFile(pdf); }));
   const QImage page = platform::testing::PdfPage(pdf, 1);
   ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
   EXPECT_TRUE(MatchesGolden(page, TestDataPath("frame_print_pdf-1.png"), ImageTolerance{24, 40}));
   EXPECT_TRUE(platform::testing::PdfPage(pdf, 2).isNull()) << "one sheet, one page";
+  EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
+  SetPrintPreviewFactory(nullptr);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// Ctrl+P typed into the window with a workspace of three sheets: the preview's panel
+// counts their pages ("1/3") before the print dialog asks for the printer, and that
+// first dialog's OK, "PDF file" picked and the file's name typed, prints them: the file
+// has three pages, and no second print dialog asks again.
+TEST_F(FramePrintWindowTest, CtrlPShowsThePagesAndTheFirstPrintDialogPrintsThem) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  const std::string folder = folder_.path() + "three";
+  std::vector<SampleSheet> sheets;
+  for (const char* name : {"start_stop", "blinker", "counter"}) sheets.push_back(*SampleSheets::Find(name));
+  ASSERT_TRUE(SampleProjects::WriteProject(*GetSymbolLibrary(), folder, "three", sheets, ""));
+  ASSERT_TRUE(frame_->OpenWorkspace(folder + "/three.qzw"));
+  QtPrintPreview::Register();
+  const std::string pdf = folder_.path() + "three.pdf";
+
+  // Every print dialog that comes is answered: the first as the user does, any other
+  // with Escape.
+  int dialogs = 0;
+  std::string pagesAsked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog)) return;
+    if (++dialogs > 1) return QTest::keyClick(dialog, Qt::Key_Escape);
+    const kQDialogPrintPreview* panel = PreviewPanel();
+    pagesAsked = panel != nullptr ? panel->GetPageText() : "no panel";
+    QLineEdit* file = PickPdfFile(*dialog);
+    ASSERT_NE(file, nullptr) << "no \"PDF file\" among the printers";
+    TypeInto(file, pdf);
+    ClickWhereShown(AcceptButton(*dialog));
+  });
+  answer.start(50);
+  QAction* print = frame_->FindAction(kCmdPrint);
+  ASSERT_TRUE(qztest::PumpFor(kPrintMs, [print] { return print->isEnabled(); })) << "File > Print not offered";
+  ActivateFrame();
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(qztest::PumpFor(kPrintMs, [&] { return dialogs > 1 || platform::IsRegularFile(pdf); }));
+  EXPECT_EQ(pagesAsked, "1/3") << "the pages the panel shows while the printer is asked for";
+  EXPECT_EQ(dialogs, 1) << "the print asked for the printer again";
+  ASSERT_TRUE(platform::IsRegularFile(pdf)) << "nothing printed";
+  for (int page = 1; page <= 3; ++page) {
+    EXPECT_FALSE(platform::testing::PdfPage(pdf, page).isNull()) << "page " << page << " (pdftoppm is needed)";
+  }
+  EXPECT_TRUE(platform::testing::PdfPage(pdf, 4).isNull()) << "three sheets, three pages";
+  kQDialogPrintPreview* panel = PreviewPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetPageText(), "1/3");
+  ASSERT_TRUE(
+      qztest::PumpFor(kPrintMs, [panel] { return panel->GetControl(kQDialogPrintPreview::kIdClose)->isEnabled(); }));
   EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
   SetPrintPreviewFactory(nullptr);
   EXPECT_TRUE(shown_.empty()) << shown_.front();
@@ -242,7 +313,7 @@ TEST_F(FramePrintWindowTest, TheSheetIsActiveAgainWhenThePreviewCloses) {
   ClickWhereShown(frame_->FindToolbar(kToolbarStandard)->widgetForAction(preview));
   kQDialogPrintPreview* panel = PreviewPanel();
   ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
+  ASSERT_TRUE(qztest::PumpFor(kPrintMs, [panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
   ClickWhereShown(panel->GetControl(kQDialogPrintPreview::kIdClose));
   ASSERT_TRUE(qztest::PumpUntil([this] { return !frame_->Preview().IsInPrintPreview(); }));
 

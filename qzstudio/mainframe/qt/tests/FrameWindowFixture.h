@@ -2,7 +2,8 @@
 // server shows of the frame once it has settled, with the places that name the
 // fixture's folder (its name is random) painted over; a sample's sheet opened in it;
 // its menus, the WorkSpace tree's and the sheets' opened and their items chosen with
-// the mouse, a tree node renamed by typing. Shared by the frame's real-window tests.
+// the mouse, a tree node renamed by typing, the parts of a scroll bar where they
+// show. Shared by the frame's real-window tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +52,9 @@ class FrameWindowFixture : public FrameFixture {
   static constexpr QRgb kMaskColour = 0xFF808080;
   // Time enough for the frame's ticks to outlast a status bar message.
   static constexpr int kMessageRunsOutMs = 20000;
+  // Time enough for the print preview and a print job on a machine five times
+  // oversubscribed; every wait bounded by it ends with the event it waits for.
+  static constexpr int kPrintMs = 60000;
 
   // What the screen shows of the frame once the splash window has gone (every window
   // but the frame and `beside`), the frame has settled (made the active window when
@@ -210,6 +217,26 @@ class FrameWindowFixture : public FrameFixture {
   // The window's point of a view's device point.
   QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
     return view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
+  }
+  // The window's point on a part of the scroll bar as its style lays it out (the track
+  // beyond the slider, the arrow at its end, the slider itself), where a user clicks it.
+  QPoint OnScrollBar(const QScrollBar& bar, QStyle::SubControl part) const {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    const QRect rect = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+    const QPoint at = bar.mapTo(frame_, rect.center());
+    EXPECT_EQ(frame_->childAt(at), &bar);
+    return at;
   }
   // A point of the sheet that the view shows with room around it for a block: no
   // object lies within 64 units right of it and below it, nor 16 left of it and above.

@@ -522,7 +522,7 @@ TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
   ASSERT_EQ(frame_->ExecuteCommand(kCmdPrintPreview), 1);
   kQDialogPrintPreview* panel = PreviewWindow<kQDialogPrintPreview>();
   ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
+  ASSERT_TRUE(qztest::PumpFor(kPrintMs, [panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
   EXPECT_FALSE(frame_->menuBar()->isVisible());
   EXPECT_FALSE(frame_->FindPaneById(kLibraryPaneId)->isVisible());
   EXPECT_TRUE(MatchesGolden(ScreenShot(panel), TestDataPath("frame_print_preview.png"), ImageTolerance{24, 40}));
@@ -673,10 +673,11 @@ TEST_F(FrameWindowTest, CtrlPPrintsTheSheets) {
   QTest::keyClick(frame_->windowHandle(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(frame_->Preview().IsInPrintPreview());
   ASSERT_TRUE(qztest::PumpFor(
-      20000, [&] { return std::filesystem::exists(pdf.path()) && std::filesystem::file_size(pdf.path()) > 0; }));
+      kPrintMs, [&] { return std::filesystem::exists(pdf.path()) && std::filesystem::file_size(pdf.path()) > 0; }));
   kQDialogPrintPreview* panel = PreviewWindow<kQDialogPrintPreview>();
   ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetControl(kQDialogPrintPreview::kIdClose)->isEnabled(); }));
+  ASSERT_TRUE(
+      qztest::PumpFor(kPrintMs, [panel] { return panel->GetControl(kQDialogPrintPreview::kIdClose)->isEnabled(); }));
   EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
   EXPECT_FALSE(frame_->Preview().IsInPrintPreview());
   platform::SetPdfPrintFile("");
@@ -735,27 +736,6 @@ platform::Point MiddleSeen(SchemaEditorView& view) {
   return seen;
 }
 
-// The window's point on a part of the scroll bar as its style lays it out (the track
-// beyond the slider, the arrow at its end, the slider itself), where a user clicks it.
-QPoint OnScrollBar(QWidget* frame, const QScrollBar& bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(&bar);
-  option.subControls = QStyle::SC_All;
-  option.orientation = bar.orientation();
-  if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
-  option.minimum = bar.minimum();
-  option.maximum = bar.maximum();
-  option.sliderPosition = bar.sliderPosition();
-  option.sliderValue = bar.value();
-  option.singleStep = bar.singleStep();
-  option.pageStep = bar.pageStep();
-  option.upsideDown = bar.invertedAppearance();
-  const QRect rect = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
-  const QPoint at = bar.mapTo(frame, rect.center());
-  EXPECT_EQ(frame->childAt(at), &bar);
-  return at;
-}
-
 // "+" and "-" typed into a sheet keep the sheet point the user sees in the middle of
 // the view where it is, whatever scrolled the view before: two pages down and one to
 // the right with clicks on the scroll bars' tracks, then "+"; the bar's arrow and its
@@ -780,14 +760,14 @@ TEST_F(FrameWindowTest, PlusAndMinusAfterScrollingKeepWhatIsSeenInTheMiddle) {
   QScrollBar& across = *view.horizontalScrollBar();
   const platform::Point corner = MiddleSeen(view);
   for (QScrollBar* bar : {&down, &down, &across})
-    QTest::mouseClick(window, Qt::LeftButton, {}, OnScrollBar(frame_, *bar, QStyle::SC_ScrollBarAddPage));
+    QTest::mouseClick(window, Qt::LeftButton, {}, OnScrollBar(*bar, QStyle::SC_ScrollBarAddPage));
   const platform::Point paged = MiddleSeen(view);
   EXPECT_NEAR(paged.x - corner.x, across.pageStep(), 1);
   EXPECT_NEAR(paged.y - corner.y, 2 * down.pageStep(), 1);
   typed(Qt::Key_Plus, 1.2f, "pages");
 
-  QTest::mouseClick(window, Qt::LeftButton, {}, OnScrollBar(frame_, down, QStyle::SC_ScrollBarAddLine));
-  const QPoint grip = OnScrollBar(frame_, across, QStyle::SC_ScrollBarSlider);
+  QTest::mouseClick(window, Qt::LeftButton, {}, OnScrollBar(down, QStyle::SC_ScrollBarAddLine));
+  const QPoint grip = OnScrollBar(across, QStyle::SC_ScrollBarSlider);
   QTest::mousePress(window, Qt::LeftButton, {}, grip);
   QTest::mouseMove(window, grip + QPoint(40, 0));
   QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(40, 0));
