@@ -108,29 +108,6 @@ class FrameEditRoadTest : public ::testing::Test, protected qztest::FrameWindowF
     qztest::PumpUntil([item] { return item->document != nullptr; });
     return dynamic_cast<SchemaEditorDoc*>(item->document);
   }
-  // The window's point on that line of the Output pane's Find tab, the tab clicked first
-  // when another shows; none when the line is not shown.
-  std::optional<QPoint> FindLinePoint(int32_t line) {
-    COutputWnd& pane = *frame_->GetOutputPane();
-    kQC_OutputWindow& find = pane.FindWindow();
-    if (pane.Tabs().currentWidget() != &find) {
-      QTabBar* tabs = pane.Tabs().tabBar();
-      const QPoint tab = tabs->mapTo(frame_, tabs->tabRect(pane.Tabs().indexOf(&find)).center());
-      QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, tab);
-      if (!qztest::PumpUntil([&] { return pane.Tabs().currentWidget() == &find; })) return std::nullopt;
-    }
-    QWidget* lines = find.viewport();
-    int top = -1, bottom = -1;
-    for (int y = 0; y < lines->height(); ++y) {
-      if (find.LineAt(y) != line) continue;
-      if (top < 0) top = y;
-      bottom = y;
-    }
-    if (top < 0) return std::nullopt;
-    const QPoint at = lines->mapTo(frame_, QPoint(lines->width() / 3, (top + bottom) / 2));
-    EXPECT_EQ(frame_->childAt(at), lines);
-    return at;
-  }
   // A sheet point of the view in the frame's window.
   QPoint InWindow(SchemaEditorView& view, platform::Point sheet) const {
     const platform::Point d = view.Geometry().SheetToDevice(sheet);
@@ -389,7 +366,7 @@ TEST_F(FrameEditRoadTest, ASheetMadeLargerComesBackWholeWhenOpenedAgain) {
     ASSERT_FALSE(targetShown());
     COutputWnd& pane = *frame_->GetOutputPane();
     pane.AddFindResult(item->documentId, item->displayName.c_str(), "IDENT32", "T#1S", centre.x, centre.y);
-    const std::optional<QPoint> line = FindLinePoint(pane.FindWindow().Model().GetLineCount() - 1);
+    const std::optional<QPoint> line = OutputLinePoint(pane.FindWindow(), pane.FindWindow().Model().GetLineCount() - 1);
     ASSERT_TRUE(line.has_value());
     QTest::mouseDClick(window, Qt::LeftButton, {}, *line);
     ASSERT_TRUE(qztest::PumpUntil(targetShown)) << "the view not centred on the lowest component";

@@ -49,29 +49,6 @@ class FrameOpenWorkspaceWindowTest : public ::testing::Test, protected qztest::F
     QTest::keyClick(frame_->windowHandle(), Qt::Key_F5);
     qztest::PumpFor(60000, [&] { return done() && !RunningProcessMask_AnyOf(RUNNING_BUILD); });
   }
-  // The point of the frame's window in the middle of the Build tab's line, where the
-  // user clicks it, the Build tab shown; none when the line is not shown.
-  std::optional<QPoint> BuildLinePoint(int32_t line) {
-    COutputWnd& pane = *frame_->GetOutputPane();
-    if (pane.Tabs().currentWidget() != &pane.BuildWindow()) {
-      QTabBar* tabs = pane.Tabs().tabBar();
-      const QPoint tab = tabs->mapTo(frame_, tabs->tabRect(pane.Tabs().indexOf(&pane.BuildWindow())).center());
-      QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, tab);
-      if (!qztest::PumpUntil([&] { return pane.Tabs().currentWidget() == &pane.BuildWindow(); })) return std::nullopt;
-    }
-    kQC_OutputWindow& build = pane.BuildWindow();
-    QWidget* lines = build.viewport();
-    int top = -1, bottom = -1;
-    for (int y = 0; y < lines->height(); ++y) {
-      if (build.LineAt(y) != line) continue;
-      if (top < 0) top = y;
-      bottom = y;
-    }
-    if (top < 0) return std::nullopt;
-    const QPoint at = lines->mapTo(frame_, QPoint(lines->width() / 3, (top + bottom) / 2));
-    EXPECT_EQ(frame_->childAt(at), lines);
-    return at;
-  }
   // The Build tab's error line on the component of that symbol; -1 when there is none.
   int32_t ErrorLineOn(const char* symbol) const {
     const kQC_OutputWindow& build = frame_->GetOutputPane()->BuildWindow();
@@ -139,7 +116,7 @@ TEST_F(FrameOpenWorkspaceWindowTest, ABuildLineOfAClosedWorkspaceLeadsNowhere) {
   ASSERT_NE(ctu, nullptr);
   ASSERT_FALSE(sheet.IsSelected(IndexOf(sheet, ctu)));
 
-  std::optional<QPoint> point = BuildLinePoint(error);
+  std::optional<QPoint> point = OutputLinePoint(frame_->GetOutputPane()->BuildWindow(), error);
   ASSERT_TRUE(point.has_value());
   QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, *point);
   EXPECT_TRUE(qztest::PumpUntil([&] { return sheet.IsSelected(IndexOf(sheet, ctu)); }))
@@ -160,7 +137,7 @@ TEST_F(FrameOpenWorkspaceWindowTest, ABuildLineOfAClosedWorkspaceLeadsNowhere) {
   const std::vector<QZ3BaseDoc*> documents = frame_->GetDocuments();
   frame_->statusBar()->clearMessage();
 
-  point = BuildLinePoint(error);
+  point = OutputLinePoint(frame_->GetOutputPane()->BuildWindow(), error);
   ASSERT_TRUE(point.has_value());
   QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, *point);
   EXPECT_TRUE(qztest::PumpUntil([this] {

@@ -32,6 +32,7 @@
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -217,6 +218,29 @@ class FrameWindowFixture : public FrameFixture {
   // The window's point of a view's device point.
   QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
     return view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
+  }
+  // The window's point in the middle of that line of a tab of the Output pane, where the
+  // user clicks it, the tab clicked first when another shows; none when the line is not
+  // shown.
+  std::optional<QPoint> OutputLinePoint(kQC_OutputWindow& tab, int32_t line) {
+    COutputWnd& pane = *frame_->GetOutputPane();
+    if (pane.Tabs().currentWidget() != &tab) {
+      QTabBar* tabs = pane.Tabs().tabBar();
+      const QPoint at = tabs->mapTo(frame_, tabs->tabRect(pane.Tabs().indexOf(&tab)).center());
+      QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
+      if (!PumpUntil([&] { return pane.Tabs().currentWidget() == &tab; })) return std::nullopt;
+    }
+    QWidget* lines = tab.viewport();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < lines->height(); ++y) {
+      if (tab.LineAt(y) != line) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (top < 0) return std::nullopt;
+    const QPoint at = lines->mapTo(frame_, QPoint(lines->width() / 3, (top + bottom) / 2));
+    EXPECT_EQ(frame_->childAt(at), lines);
+    return at;
   }
   // The window's point on a part of the scroll bar as its style lays it out (the track
   // beyond the slider, the arrow at its end, the slider itself), where a user clicks it.
