@@ -113,6 +113,7 @@ int Transfer::SendWithTries(uint16_t number, uint16_t count) {
     const uint8_t reply = WaitAnswer(link_, channel_, station_, number);
     const FrameReceiver& r = link_.receiver;
     if (reply == 0 || r.Station() != station_) {
+      if (link_.time.BreakSet()) break;  // broken off: no block goes out again
       link_.time.WaitWithPump(kDownloadRetryPauseMs);
       continue;
     }

@@ -11,8 +11,12 @@ namespace plclink {
 PLCLINK_API LinkUi* InstallLinkUi(LinkUi* ui);
 // The headless recorder (what the default dialogs were asked).
 PLCLINK_API RecordingLinkUi& LinkUiRecorder();
-// The Abort and ReTry buttons of the dialogs; any thread may press them.
+// The buttons of the dialogs; any thread may press them. The retry dialog's Abort
+// sets the user-break flag until a command clears it; the progress dialog's Abort
+// breaks off the command under way, which answers kUserBreak, and leaves the link open
+// for the next command.
 PLCLINK_API void PressAbort();
+PLCLINK_API void PressProgressAbort();
 PLCLINK_API void PressRetry();
 
 }  // namespace plclink

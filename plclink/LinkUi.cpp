@@ -70,4 +70,8 @@ void LinkDialogs::CloseRetry() {
 
 void LinkDialogs::Abort() { time_.SetBreak(1); }
 
+void LinkDialogs::AbortCommand() {
+  if (progressOpen_.load()) time_.BreakCommand();
+}
+
 }  // namespace plclink

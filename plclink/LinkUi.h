@@ -4,8 +4,10 @@
 // installs its own implementation; the headless default records what it was asked.
 //
 // LinkDialogs keeps which dialog is open and forwards to the installed interface;
-// calls for a dialog that is closed have no effect. Abort sets the user-break flag
-// and ReTry the retry-now flag, both atomic, so any thread may press them.
+// calls for a dialog that is closed have no effect. The retry dialog's Abort sets the
+// user-break flag and ReTry the retry-now flag, both atomic, so any thread may press
+// them. The progress dialog's Abort breaks off the command that shows it and nothing
+// after it: the link stays open.
 #pragma once
 
 #include <atomic>
@@ -67,8 +69,10 @@ class LinkDialogs {
   bool AnyOpen() const { return progressOpen_.load() || retryOpen_.load(); }
   bool RetryOpen() const { return retryOpen_.load(); }
 
-  // The buttons.
+  // The buttons: the retry dialog's Abort, the progress dialog's Abort (nothing while
+  // the progress dialog is closed) and ReTry.
   void Abort();
+  void AbortCommand();
   void RetryNow() { retryNow_.store(1); }
   int TakeRetryNow() { return retryNow_.exchange(0); }
   void ClearRetryNow() { retryNow_.store(0); }

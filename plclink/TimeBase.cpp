@@ -27,6 +27,11 @@ int TimeBase::SetBreak(int value) {
   return value;
 }
 
+void TimeBase::BreakCommand() {
+  commandBroken_.store(true);
+  Wake();
+}
+
 void TimeBase::Wake() {
   wakes_.fetch_add(1);
   wake_.notify_all();

@@ -2,10 +2,11 @@
 // flag and the waits of every command.
 //
 // A countdown is a steady-clock deadline: SetCountdown(slot, ms) truncates to whole
-// ticks (99 ms gives none), and while the user-break flag is 1 every slot reads as
-// expired. Waits block until their deadline, a wake-up or a break, on whatever thread
-// runs the command; only on the thread that created the time base (the program's UI
-// thread) do they hand the UI-event hook its turn while they wait.
+// ticks (99 ms gives none), and while the user-break flag is 1, or the command under
+// way is broken off, every slot reads as expired. Waits block until their deadline, a
+// wake-up or a break, on whatever thread runs the command; only on the thread that
+// created the time base (the program's UI thread) do they hand the UI-event hook its
+// turn while they wait.
 #pragma once
 
 #include <atomic>
@@ -36,7 +37,12 @@ class TimeBase {
   // The user-break flag; lock-free, so a break ends a wait in progress.
   int SetBreak(int value);
   int Break() const { return break_.load(); }
-  bool BreakSet() const { return break_.load() == 1; }
+  // The flag is 1 or the command under way is broken off.
+  bool BreakSet() const { return break_.load() == 1 || commandBroken_.load(); }
+  // Breaks off the command under way (its waits end) but leaves the flag alone; the
+  // command's end takes the break back: true when there was one.
+  void BreakCommand();
+  bool EndCommandBreak() { return commandBroken_.exchange(false); }
 
   // Wakes every wait of the link (input arrived, break set).
   void Wake();
@@ -59,6 +65,7 @@ class TimeBase {
 
   Clock::time_point deadlines_[kSlots];
   std::atomic<int> break_{0};
+  std::atomic<bool> commandBroken_{false};
   std::atomic<uint32_t> wakes_{0};
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -87,7 +87,8 @@ void UdpWorkers::ResetState() {
   SetRemotePort(0);
 }
 
-bool UdpWorkers::KeepRunning() const { return !stop_.load() && !time_.BreakSet(); }
+// A command broken off by its progress dialog's Abort leaves the workers running.
+bool UdpWorkers::KeepRunning() const { return !stop_.load() && time_.Break() != 1; }
 
 void UdpWorkers::Join() {
   for (std::thread& t : threads_) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "plclink/CommandTable.h"
+#include "plclink/FrameWait.h"
 #include "plclink/Link.h"
 #include "plclink/LinkSettings.h"
 #include "qzlang/MessageCodes.h"
@@ -15,12 +16,30 @@ plclink::Link theLink;
 // Serialises the commands of every thread; __PLC_SetBreak stays outside it.
 std::mutex commandMutex;
 
+// How long a command broken off waits for the controller's answer to its last frame,
+// and the quiet that ends the wait once answers come.
+constexpr uint32_t kLateAnswerMs = 1000;
+constexpr uint32_t kQuietMs = 200;
+
+// What the controller answers to the last frame of a command broken off comes late:
+// it is dropped, so that the next command reads its own answer.
+void DropLateAnswers(char device) {
+  const int channel = plclink::Link::ChannelOf(device);
+  if (channel >= 0) plclink::DrainInput(theLink.channels, theLink.receiver, channel, kLateAnswerMs, kQuietMs, false);
+}
+
 int Control(tagPLCLINK& request, const tagDEVICE_INFO* device, void* owner) {
   theLink.station = request.station;
   theLink.dialogs.SetOwner(owner);
+  // An Abort pressed as the last command's dialog closed breaks nothing of this one.
+  theLink.time.EndCommandBreak();
   const int result = plclink::RunCommand(theLink, request, device);
   theLink.dialogs.CloseProgress();
-  return result;
+  // A command the user broke off failed because he did: whatever step it was at
+  // answers so.
+  if (!theLink.time.EndCommandBreak() || result == 0) return result;
+  DropLateAnswers(request.device);
+  return codes::kUserBreak;
 }
 
 }  // namespace
@@ -69,6 +88,7 @@ namespace plclink {
 LinkUi* InstallLinkUi(LinkUi* ui) { return theLink.dialogs.Install(ui); }
 RecordingLinkUi& LinkUiRecorder() { return theLink.dialogs.Recorder(); }
 void PressAbort() { theLink.dialogs.Abort(); }
+void PressProgressAbort() { theLink.dialogs.AbortCommand(); }
 void PressRetry() { theLink.dialogs.RetryNow(); }
 
 }  // namespace plclink

@@ -41,6 +41,8 @@ class FrameServices {
   virtual void SetStatusText(const char* text) = 0;
   // The text in the status bar and as a message of the build tab; 1.
   virtual int ShowStatusMessage(const char* text) = 0;
+  // The status bar's panes as the frame's tick shows them, at once.
+  virtual void UpdateStatusPanes() = 0;
   // "X: %d,Y: %d (%s)" in the cursor pane, at once.
   virtual void SetCursorText(int32_t x, int32_t y, const char* name) = 0;
   // The window's text: the product's name, " - " and the text.

@@ -45,6 +45,7 @@ std::string SimulatedController::NoteEnd(const CommSection& comm) {
       "The simulated controller (plcsim_link, process %d) has ended (exit code %d)", child_->Id(), child_->ExitCode());
   child_.reset();
   ended_ = true;
+  NoteSessionControllerEnded();
   if (NamesOwnController(comm)) return told + ".";
   return told + "; the next connection starts a new one.";
 }

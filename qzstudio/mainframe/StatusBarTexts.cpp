@@ -25,6 +25,8 @@ std::string SerialPortName(const CommSection& comm) {
   return port >= 1 && port <= 32 ? platform::Format("COM%d", port) : std::string();
 }
 
+constexpr char kNoSimulator[] = "none (the simulated controller has ended)";
+
 // The controller's address, with its UDP port behind a ':' unless it is the
 // controller's own.
 std::string LanEndpoint(const CommSection& comm) {
@@ -54,7 +56,7 @@ std::string StatusBarTexts::LinkName(const CommSection& comm) {
   return comm.portType == plclink::kPortUdp ? LanEndpoint(comm) : SerialPortName(comm);
 }
 
-std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCStatus& status) {
+std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCStatus& status, bool simulatorEnded) {
   const std::string activity = ActivityString(status);
   const std::string counter = platform::Format("%d", status.GetCycleCounter(3));
   if (comm.portType == plclink::kPortSerial)
@@ -62,7 +64,8 @@ std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCSta
                             comm.stationAddress, activity.c_str(), counter.c_str());
   if (comm.portType == plclink::kPortUdp) {
     const uint32_t baud = comm.tunnelUsesSerialBaudRate != 0 ? comm.serialBaudRate : comm.tunnelBaudRate;
-    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH", LanEndpoint(comm).c_str(), baud,
+    const std::string endpoint = simulatorEnded ? kNoSimulator : LanEndpoint(comm);
+    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH", endpoint.c_str(), baud,
                             comm.stationAddress, activity.c_str(), counter.c_str());
   }
   return {};

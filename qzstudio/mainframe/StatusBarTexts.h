@@ -56,8 +56,9 @@ class StatusBarTexts {
 
   // kPaneConnection from the communication settings and the controller's status: the
   // serial port by its device path when one is set, the controller's UDP port beside
-  // its address when it is not the controller's own.
-  static std::string ConnectionText(const CommSection& comm, const PLCStatus& status);
+  // its address when it is not the controller's own; no address while the simulated
+  // controller the LAN link reaches has ended (`simulatorEnded`).
+  static std::string ConnectionText(const CommSection& comm, const PLCStatus& status, bool simulatorEnded = false);
   // The port the link uses, as the connection pane names it: the serial device's path
   // or "COM1" to "COM32", or the controller's address with its UDP port unless that
   // is the controller's own.

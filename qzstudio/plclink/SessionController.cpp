@@ -28,6 +28,11 @@ std::optional<SessionController> GetSessionController() {
   return Current();
 }
 
+void NoteSessionControllerEnded() {
+  std::lock_guard guard(Lock());
+  if (Current()) Current()->ended = true;
+}
+
 LinkTarget GetLinkTarget(const CommSection& comm) {
   const std::optional<SessionController> session = GetSessionController();
   if (session) return {plclink::kPortUdp, session->address, session->port};

@@ -14,11 +14,14 @@
 struct SessionController {
   uint32_t address;  // IPv4, first octet in the most significant byte
   uint16_t port;
+  bool ended = false;  // it has ended; the link names it until another takes its place
 };
 
 // Puts the session's controller in; nothing: the configured one again.
 void SetSessionController(std::optional<SessionController> controller);
 std::optional<SessionController> GetSessionController();
+// The session's controller, when there is one, has ended.
+void NoteSessionControllerEnded();
 
 // What the link reaches: the port type, LAN address and UDP port of `comm`, or those
 // of the session's controller (the LAN link).

@@ -56,7 +56,6 @@ constexpr char kNoProgramFile[] = "the program's file could not be read (build i
 constexpr FailureReason kFailureReasons[] = {
     {codes::kPortNotOpened, codes::kNoAnswer, kNotAnswering},
     {codes::kCommunicationError, codes::kCommunicationError, kNotAnswering},
-    {codes::kUserBreak, codes::kUserBreak, "the link to the controller was taken down"},
     {codes::kDownloadOpenFailed, codes::kDownloadOpenFailed, kNoProgramFile},
     {codes::kDownloadNoFile, codes::kDownloadNoFile, kNoProgramFile},
     {codes::kDownloadReadFailed, codes::kDownloadReadFailed, kNoProgramFile},
@@ -84,6 +83,7 @@ std::string ReasonOf(int code) {
 std::string WithCode(int code) { return platform::Format("%s (code %d)", ReasonOf(code), code); }
 
 constexpr char kControllerEnded[] = "the controller has ended";
+constexpr char kAbortPressed[] = "Abort was pressed while it ran";
 constexpr char kNoLink[] = "the controller is not connected (it has ended or stopped answering)";
 
 constexpr const char* kWatchdogStopText =
@@ -164,7 +164,8 @@ void ProcessController::Download() {
 
 void ProcessController::Run() {
   ui_.SetStatusBarText("Running PLC ...");
-  LiveControl_Push(REQ_LIVECONTROLMSG_PLC_RUN, SUBSCRIBER_MAINFRAME);
+  // Its answer is awaited as a chain's run is: a controller that ends first fails it.
+  if (LiveControl_Push(REQ_LIVECONTROLMSG_PLC_RUN, SUBSCRIBER_MAINFRAME) != 0) awaiting_ = PROCESS_RUN;
 }
 
 void ProcessController::Stop() {
@@ -243,6 +244,16 @@ void ProcessController::TellFailed(const char* step, const std::string& why) {
   const std::string text = platform::Format("%s failed: %s.", step, why);
   ui_.ShowStatusMessage(text);
   ui_.ShowMessageBox("Operation status", text, ProcessUi::kIconError);
+}
+
+void ProcessController::TellAborted(const char* step) {
+  const std::string text = platform::Format("%s aborted: %s.", step, kAbortPressed);
+  ui_.ShowStatusMessage(text);
+  ui_.ShowMessageBox("Operation status", text, ProcessUi::kIconInformation);
+}
+
+bool ProcessController::DownloadToCome() const {
+  return RunningProcessMask_AnyOf(RUNNING_BUILD) && queue_.Contains(PROCESS_DOWNLOAD, nullptr) != 0;
 }
 
 bool ProcessController::Answered(uint8_t process) {
@@ -348,6 +359,9 @@ void ProcessController::TakeDownLink() {
   plc.runState = PLCStatus::kStopped;
   plc.connectState = 0;
   plc.connectionInProgress = 0;
+  // What the thread's end does (the status bar's "Ready" among it) comes before what
+  // the caller tells next.
+  AwaitLiveControlEnd();
 }
 
 void ProcessController::AwaitLiveControlEnd() {
@@ -365,26 +379,32 @@ int ProcessController::DisconnectIfNeeded() {
   GetPLCStatus().userDisconnect = 1;
   Queue({}, true);
   DisconnectCleanup();
-  AwaitLiveControlEnd();
   return 1;
 }
 
-void ProcessController::EndLinkToGoneController() {
+void ProcessController::EndLinkToGoneController(const std::string& told) {
   const bool linked = Linked();
   goneController_ = linked;
+  goneTold_ = told;
   // A reply being handled, or this very call further out, has the link in hand: the
   // next tick ends it.
   if (!linked || reentry_ != 0 || ending_) return;
   ending_ = true;
   // A step that waits for the gone controller's answer has failed; an answer the link
-  // still gives for it is not taken.
+  // still gives for it is not taken. Else a connection, or one being made, is lost,
+  // unless the chain's download, still to come, finds it gone and tells so.
   const char* failed = FailingStep();
+  const bool lost = failed == nullptr && (GetPLCStatus().GetConnectState() != 0 || awaiting_ != 0) && !DownloadToCome();
   awaiting_ = 0;
   TakeDownLink();
-  AwaitLiveControlEnd();
   goneController_ = false;
   ending_ = false;
-  if (failed != nullptr) TellFailed(failed, kControllerEnded);
+  if (failed != nullptr) {
+    TellFailed(failed, kControllerEnded);
+  } else if (lost && !(hooks_.closing && hooks_.closing())) {
+    ui_.SetStatusBarText(told);
+    ui_.ShowMessageBox("Operation status", told, ProcessUi::kIconError);
+  }
   if (std::exchange(resumeChain_, false)) NextProcess();
 }
 
@@ -430,8 +450,10 @@ int ProcessController::OnDispatcherNotification() {
 
 bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& reply) {
   switch (code) {
-    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset: return OpEndRunStop(code, reply, Answered(PROCESS_RUN));
-    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply, false);
+    // The answer to a run already told failed (its controller ended) is not taken.
+    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset:
+      return Answered(PROCESS_RUN) && OpEndRunStop(code, reply);
+    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply);
     case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset:
       Answered(PROCESS_CONNECT);
       return OpEndConnect(reply);
@@ -448,17 +470,18 @@ bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& r
   }
 }
 
-bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply, bool chained) {
+bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply) {
+  const bool stop = code == REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset;
   if (StatusOf(reply) != 0) {
-    if (chained) {
-      TellFailed("Run", kNotAnswering);
-    } else {
+    if (stop) {
       ShowOperationStatus(codes::kNoAnswer);
+    } else {
+      TellFailed("Run", kNotAnswering);
     }
     return false;
   }
   PLCStatus& plc = GetPLCStatus();
-  if (code == REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset) {
+  if (stop) {
     ui_.ShowStatusMessage("Stop ok...");
     plc.runState = PLCStatus::kStopped;
     ui_.CloseDebugDocument();
@@ -478,11 +501,7 @@ bool ProcessController::OpEndConnect(const std::vector<uint8_t>& reply) {
   if (StatusOf(reply) != 0) {
     DisconnectCleanup();
     ui_.ShowStatusMessage("Cant connect PLC...");
-    if (queue_.Contains(PROCESS_DOWNLOAD, nullptr)) {
-      TellFailed("Download", WithCode(ResultOf(reply)));
-    } else {
-      ShowOperationStatus(ResultOf(reply));
-    }
+    ShowOperationStatus(ResultOf(reply));
     plc.connectionInProgress = 0;
     return false;
   }
@@ -530,7 +549,11 @@ bool ProcessController::OpEndDownload(const std::vector<uint8_t>& reply) {
   // A download erases what the controller held before it writes.
   if (StatusOf(reply) == 0xFF) {
     SetControllerHoldsProgram(false);
-    TellFailed("Download", WithCode(ResultOf(reply)));
+    if (ResultOf(reply) == codes::kUserBreak) {
+      TellAborted("Download");
+    } else {
+      TellFailed("Download", WithCode(ResultOf(reply)));
+    }
     return false;
   }
   SetControllerHoldsProgram(true);
@@ -556,10 +579,7 @@ void ProcessController::EndCompile(int result) {
   }
   // The chain ends here: the live-control thread its connection was prepared with
   // goes, and the commands are as they were before the chain.
-  if (linkForChain) {
-    TakeDownLink();
-    AwaitLiveControlEnd();
-  }
+  if (linkForChain) TakeDownLink();
   ui_.Beep(ProcessUi::kBeepWarning);
   tagCOMPILINGPROGRESSION record{};
   record.flags = kCompileFailedFlags;
@@ -654,7 +674,7 @@ void ProcessController::ShowOperationStatus(int code) {
 }
 
 void ProcessController::OnTimer() {
-  if (goneController_) EndLinkToGoneController();
+  if (goneController_) EndLinkToGoneController(goneTold_);
   tagCOMPILINGPROGRESSION record{};
   if (DLL_Exchange_GetCompilingProgression(&record)) ui_.UpdateCompilingDialog(record);
 }

@@ -72,9 +72,11 @@ class ProcessController {
   // link and the thread taken down and the thread's end awaited; 1.
   int DisconnectIfNeeded();
   // The controller at the other end of the link is known to be gone (the simulated
-  // controller the IDE started has ended): the link is taken down at once, with no
-  // retries and no box, and the next connection makes a new one.
-  void EndLinkToGoneController();
+  // controller the IDE started has ended; `told` says so): the link is taken down at
+  // once, with no retries, and the next connection makes a new one. A step that
+  // awaited the controller is told failed; else a connection that is lost is told in a
+  // box with `told`, unless the chain's download still to come tells it.
+  void EndLinkToGoneController(const std::string& told);
   // The live-control thread read the program stopped by the controller's watchdog:
   // the controller is shown stopped and the Output pane tells why.
   void OnWatchdogStop();
@@ -102,7 +104,7 @@ class ProcessController {
   void InitMappingEnvironment();
   void DisconnectCleanup();
   // Breaks the link and the live-control thread and waits until the thread has
-  // exited; the controller is shown offline.
+  // exited and its end is handled; the controller is shown offline.
   void TakeDownLink();
   // The live-control thread's end message handled here (waited for at most a few
   // seconds), so that it is not taken for the end of the thread a new connection starts.
@@ -114,8 +116,7 @@ class ProcessController {
   bool OpEndConnect(const std::vector<uint8_t>& reply);
   bool OpEndSync(const std::vector<uint8_t>& reply);
   bool OpEndDownload(const std::vector<uint8_t>& reply);
-  // `chained`: the run a chain started and waits for.
-  bool OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply, bool chained);
+  bool OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply);
   void EndCompile(int result);
   int EndLiveControl();
   // The step the chain was at when its controller went: "Run" while the run awaits
@@ -124,6 +125,10 @@ class ProcessController {
   const char* FailingStep() const;
   // The step failed: the Output pane and the operation-status box say so and why.
   void TellFailed(const char* step, const std::string& why);
+  // The user broke the step off (Abort in the link's progress dialog): told the same way.
+  void TellAborted(const char* step);
+  // The build runs for a chain whose download comes after it.
+  bool DownloadToCome() const;
   // True when the answer is the one the chain waits for (and no longer waits).
   bool Answered(uint8_t process);
 
@@ -135,6 +140,7 @@ class ProcessController {
   int reentry_ = 0;
   uint8_t awaiting_ = 0;         // the process whose answer the chain waits for, or 0
   bool goneController_ = false;  // a link to a gone controller waits to be ended
+  std::string goneTold_;         // what tells that controller's end
   bool ending_ = false;          // EndLinkToGoneController is at work
   bool resumeChain_ = false;     // a process ended meanwhile: the chain goes on after it
   // The chain's connection preparation started the live-control thread, which a

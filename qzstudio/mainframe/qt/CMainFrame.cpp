@@ -659,10 +659,11 @@ QLabel* CMainFrame::StatusPane(int id) const {
 
 void CMainFrame::UpdateStatusPanes() {
   if (statusBar_ == nullptr) return;
+  const std::optional<SessionController> session = GetSessionController();
   const std::pair<int, std::string> texts[] = {
       {kPaneActivity, statusTexts_.ActivityText()},
-      {kPaneConnection,
-       StatusBarTexts::ConnectionText(WithSessionController(GetIDEConfiguration().comm), GetPLCStatus())},
+      {kPaneConnection, StatusBarTexts::ConnectionText(WithSessionController(GetIDEConfiguration().comm),
+                                                       GetPLCStatus(), session && session->ended)},
       {kPaneTarget, GetWorkspaceState().GetTargetName().GetSafeString()},
       {kPaneMode, "ADV"},
       {kPaneCursor, statusTexts_.GetCursorText()},

@@ -103,7 +103,7 @@ class CMainFrame : public QMainWindow,
   // The command's action (shared by its menu item and toolbar button), or null.
   QAction* FindAction(uint16_t id) const;
   void UpdateCommandStates() override;
-  void UpdateStatusPanes();
+  void UpdateStatusPanes() override;
 
   // The tools that run the frame's command groups.
   DocumentsTool& Documents() { return *documents_; }

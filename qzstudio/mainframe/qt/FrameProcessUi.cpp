@@ -8,6 +8,10 @@ void FrameProcessUi::ShowStatusMessage(const std::string& text) { frame_.ShowSta
 void FrameProcessUi::SetStatusBarText(const std::string& text) { frame_.SetStatusText(text.c_str()); }
 
 void FrameProcessUi::ShowMessageBox(const std::string& caption, const std::string& text, Icon icon) {
+  // A box opened from the frame's tick holds the tick up while it shows: the status bar
+  // and the commands show beside it what they show once the tick comes again.
+  frame_.UpdateStatusPanes();
+  frame_.UpdateCommandStates();
   const platform::MessageIcon shown = icon == kIconInformation ? platform::MessageIcon::Information
                                       : icon == kIconError     ? platform::MessageIcon::Error
                                                                : platform::MessageIcon::None;

@@ -69,15 +69,16 @@ ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
       {kCmdCompileDownload, build(&ProcessController::CompileDownload)},
   };
   // A command given before the tick noticed the simulated controller's end finds the
-  // link to it ended too.
+  // link to it ended too, and starts only when it is still offered then.
+  const auto available = [](uint16_t id) { return IsProcessCommandAvailable(id, ProcessCommandState()) != 0; };
   for (const auto& [id, start] : run)
     commands.Add(
         id,
-        [this, start] {
+        [this, id, start, available] {
           NoteSimulatorEnd();
-          start();
+          if (available(id)) start();
         },
-        [id] { return IsProcessCommandAvailable(id, ProcessCommandState()) != 0; });
+        [id, available] { return available(id); });
   AddMessages(commands);
 }
 
@@ -148,7 +149,7 @@ void ProcessTool::NoteSimulatorEnd() {
   if (told.empty()) return;
   Tell(told);
   // A controller of the user's own, named meanwhile, is the link's: it stays.
-  if (!NamesOwnController(comm)) process_->EndLinkToGoneController();
+  if (!NamesOwnController(comm)) process_->EndLinkToGoneController(told);
 }
 
 void ProcessTool::ReplaceEndedSimulator() {

@@ -69,6 +69,11 @@ TEST(SimulatedControllerTest, AnEndedLinkProgramIsReapedAndReplacedUnlessTheUser
         platform::Format("The simulated controller (plcsim_link, process %d) has ended (exit code %d)%s", first,
                          128 + SIGKILL, c.replaced ? "; the next connection starts a new one." : ".");
     EXPECT_EQ(NoteEndWithin(simulator, comm), ended);
+    const std::optional<SessionController> gone = GetSessionController();
+    EXPECT_EQ(gone.has_value(), c.replaced);
+    if (gone) {
+      EXPECT_TRUE(gone->ended) << "the status bar names no controller that has ended";
+    }
     EXPECT_TRUE(qztest::ProcessReaped(first));
     EXPECT_EQ(simulator.Id(), -1);
     EXPECT_EQ(simulator.NoteEnd(comm), "");  // told once
@@ -87,6 +92,7 @@ TEST(SimulatedControllerTest, AnEndedLinkProgramIsReapedAndReplacedUnlessTheUser
     const std::optional<SessionController> now = GetSessionController();
     ASSERT_TRUE(now.has_value());
     EXPECT_EQ(now->address, 0x7F000001u);
+    EXPECT_FALSE(now->ended);
     EXPECT_EQ(replaced, platform::Format("The simulated controller (plcsim_link, process %d) answers at "
                                          "127.0.0.1:%d; a real controller is chosen in Project > Port...",
                                          second, now->port));

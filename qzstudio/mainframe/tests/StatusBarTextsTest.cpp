@@ -55,6 +55,9 @@ TEST(StatusBarTextsTest, ConnectionTextsBySerialAndLanPorts) {
   comm.lanPort = 40123;
   EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
             "ETH: IP 127.0.0.1:40123 - TNL 38400 N81 - Adr = 5 (___S______)(77)");
+  // The simulated controller there has ended: its address is not named.
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status, true),
+            "ETH: IP none (the simulated controller has ended) - TNL 38400 N81 - Adr = 5 (___S______)(77)");
   comm.portType = 1;
   comm.serialDevice = "/dev/pts/7";
   EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "/dev/pts/7: 38400 N81 - Adr = 5 (___S______)(77)");

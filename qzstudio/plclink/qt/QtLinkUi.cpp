@@ -61,7 +61,7 @@ QDialog* QtLinkUi::MakeProgress() {
   bar_->setRange(0, 100);
   bar_->setValue(0);
   auto* abort = Place(new QPushButton("Abort", dialog), kIdAbort, Units(80, 80, 50, 14));
-  QObject::connect(abort, &QPushButton::clicked, [] { plclink::PressAbort(); });
+  QObject::connect(abort, &QPushButton::clicked, [] { plclink::PressProgressAbort(); });
   return dialog;
 }
 

@@ -10,6 +10,7 @@
 #include "commons/xml/ProjectInfo.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
+#include "plclink/LinkSettings.h"
 #include "qzlang/qzlang.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/plclink/PLCControl.h"
@@ -208,6 +209,44 @@ TEST_P(PLCControlTest, DownloadsUnderFaultsAtTheEnd) {
       {"every end lost", Lose(kEnd, 5), {}, "Download error", Holds::kNothing},
       {"an image the controller refuses at its end", {}, {}, "Download error", Holds::kNothing, {2, 8}},
   });
+}
+
+// The link's window "Communicating with PLC", whose Abort the user presses as soon as
+// it shows the image going.
+class AbortWhileDownloading : public plclink::LinkUi {
+ public:
+  void ShowProgress(void*) override {}
+  void ProgressStatus(const char* text, const char*, int) override {
+    if (std::string(text) == "Downloading ...") plclink::PressProgressAbort();
+  }
+  void CloseProgress() override {}
+  void ShowRetry(void*, const char*) override {}
+  void RetryCountdown(const char*) override {}
+  void CloseRetry() override {}
+};
+
+// Abort pressed in the progress window while the image goes: the download answers the
+// user's break ("User break"), and the controller holds no program. The break ends with
+// the download: the status reads at once, and the next download completes. An Abort
+// pressed while no command shows the window breaks nothing.
+TEST_P(PLCControlTest, AnAbortOfTheDownloadIsTheUsersBreakAndEndsWithIt) {
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  const qztest::Bytes bin = MakeImage(300);
+  AbortWhileDownloading user;
+  plclink::LinkUi* previous = plclink::InstallLinkUi(&user);
+  const int result = PLCControl_Download();
+  plclink::InstallLinkUi(previous);
+  EXPECT_STREQ(GetMessageByCode(static_cast<unsigned short>(result)), "User break") << result;
+  const auto held = [this] { return server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }); };
+  EXPECT_EQ(held(), qztest::Bytes{});
+  char state = 0;
+  EXPECT_EQ(PLCControl_ReadStatusChar(state), 0);
+  EXPECT_EQ(state, 'S');
+  plclink::PressProgressAbort();
+  EXPECT_EQ(PLCControl_ReadStatusChar(state), 0);
+  EXPECT_EQ(PLCControl_Download(), codes::kDownloadComplete);
+  EXPECT_EQ(held(), bin);
+  EXPECT_EQ(PLCControl_Disconnect(), 0);
 }
 
 TEST_P(PLCControlTest, StatisticsAndDebuggerRequests) {

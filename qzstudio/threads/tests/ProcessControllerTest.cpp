@@ -227,8 +227,9 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
 }
 
 // The controller at the other end is known to be gone (the frame saw the simulated
-// controller it started end): the link ends at once, with no box then or later, and
-// the next Connect reaches the controller that answers now.
+// controller it started end): the link ends at once, the connection lost is told in
+// one box in the words the frame gives, and none follows; the next Connect reaches the
+// controller that answers now.
 TEST_P(ProcessQueue, ALinkToAControllerKnownGoneEndsAtOnceAndTheNextConnectMakesANewOne) {
   controller.Connect();
   ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 1 && GetPLCStatus().polls.load() > 1; })) << Shown();
@@ -238,20 +239,24 @@ TEST_P(ProcessQueue, ALinkToAControllerKnownGoneEndsAtOnceAndTheNextConnectMakes
     platform::PostedMessage m;
     if (frame.sink.WaitTake(m, 1ms)) controller.HandleMessage(m);
   });
-  controller.EndLinkToGoneController();
+  const std::string told = "The controller has ended.";
+  controller.EndLinkToGoneController(told);
   platform::SetProcessUiEventsHook(previous);
   EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+  ASSERT_EQ(ui.Boxes().size(), 2u) << Shown();
+  EXPECT_EQ(ui.Boxes()[1].text, told);
+  EXPECT_EQ(ui.StatusBar(), told);
 
   PlcsimConnection next(GetParam());
   controller.Connect();
-  ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 2; })) << Shown();
+  ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 3; })) << Shown();
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 1);
   EXPECT_TRUE(WaitFor([] { return GetPLCStatus().polls.load() > 1; }));
   for (const HeadlessProcessUi::Box& box : ui.Boxes()) EXPECT_NE(box.text, "Communication Broken\n\nERROR CODE=3900");
   controller.Disconnect();
   ASSERT_TRUE(Pump([] { return !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
-  EXPECT_EQ(ui.Boxes().size(), 2u) << Shown();
+  EXPECT_EQ(ui.Boxes().size(), 3u) << Shown();
 }
 
 TEST_P(ProcessQueue, AFailedCompileKeepsTheResultsDialog) {
@@ -288,8 +293,6 @@ TEST_P(ProcessQueue, AFailedCompileOfCompileDownloadRunLeavesNoLiveControlThread
 
 INSTANTIATE_TEST_SUITE_P(Links, ProcessQueue, ::testing::Values('G', 'F'), qztest::CaseItselfName{});
 
-// A run reply that failed shows the operation status and changes neither the run
-// state nor the debug document; codes no worker posts are only traced.
 // A link that counts the status reads made before it was connected (each would wait
 // for a reply that cannot come, holding the link) and answers them once connected.
 class CountingLayer : public PlcRequestLayer {
@@ -363,22 +366,31 @@ TEST(ProcessConnect, NoStatusPollBeforeTheConnect) {
   SetPlcRequestLayer(previous);
 }
 
+// The failed answer to Run (F7) tells the run failed, once: the same answer again is
+// not taken. Neither changes the run state or the debug document; codes no worker
+// posts are only traced.
 TEST(ProcessReplies, AFailedRunReplyAndUnhandledProcessCodes) {
   platform::QueueMessageSink window;
   GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);
+  GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
   HeadlessProcessUi ui;
   ProcessController controller(ui, {});
   GetPLCStatus().runState = 'S';
+  controller.Run();
   const uint8_t reply[4] = {255, 0, 0, 0};
-  GetDispatcher().Post(SUBSCRIBER_MAINFRAME, SUBSCRIBER_LIVECONTROL, 1014, reply, sizeof reply);
-  controller.OnDispatcherNotification();
+  for (int answer = 0; answer < 2; ++answer) {
+    GetDispatcher().Post(SUBSCRIBER_MAINFRAME, SUBSCRIBER_LIVECONTROL, 1014, reply, sizeof reply);
+    controller.OnDispatcherNotification();
+  }
   EXPECT_EQ(GetPLCStatus().GetRunState(), 'S');
   EXPECT_FALSE(ui.DebugDocumentOpen());
   ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "Run failed: the controller stopped answering.");
   EXPECT_EQ(ui.Boxes()[0].icon, ProcessUi::kIconError);
   for (int code : {1, 2, 4, 9, 0, 11}) controller.EndProcess(code, 0);
   EXPECT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.StatusBar(), "Ready");
+  GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
   GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
 }
 

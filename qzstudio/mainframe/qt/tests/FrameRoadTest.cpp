@@ -1,44 +1,48 @@
 // The whole road in the main frame's real window, against the simulated controller's
-// link program on this machine: its loopback UDP address and port typed into the
-// LAN page of Project > Port... (Ctrl+F6); a copy of the counter sample opened
-// through Open Workspace, its preset literal changed from 3 to 2 in the literal's
-// property dialog and saved with Ctrl+S; F10 compiles with the real compiler and
-// toolchain, connects, synchronises, downloads and runs, and opens the debug
-// document; the counter's watch added from its block menu; the debug bar's word
-// monitor gives two rising edges on the count input, the watch counts them and the
-// coil's LED lights (the unedited program would need three); the reset input clears
-// both; F8 stops, Disconnect and Close Workspace end the road. The same sample runs
-// with F10 on the link program's pseudo-terminal typed into the serial page. Beside
-// it: watches that outlive the sheet's window and the run; F10 in a second workspace
-// opened while online; a sheet opened, clicked and left through Cancel that stays
-// clean; a property change undone and redone as one step; a sample of the data
-// folder edited, built and run as the user's own copy, the data folder untouched; the
-// blinker's timer row reading as its label and its coil row turning with its lamp; the
-// watches of a workspace made with Ctrl+N or opened, which are that workspace's alone;
-// a rung drawn from scratch whose contact, changed in its dialog, keeps its pins
-// joined to its wires; a word constant given its value in its dialog and wired to an
-// assignment, whose memory word reads that value on the controller; the simulated
-// controller the IDE started, killed while the counter runs on it, its link ended with
-// no box and a new one started by the very next F10 or Connect; a script whose loop
-// never ends, stopped by the controller's watchdog and told in the Output pane after
-// the run's own lines, run again and told again, mended and run; the Performance
-// pane's cycle rates and the status bar's bracket, true rates of the program's own run
-// after F10, after F8 and F10 and after F8 and F7; an F10 whose simulated controller is
-// killed during the build, right after the link or during the download, told failed
-// and why; Connect beside a sheet changed since its build, told in words, with the
-// contact whose address the controller lacks drawn without a value; the sheet held
-// while the counter runs and the status bar saying why, and File > Close Workspace
-// disconnecting first; Sheet properties from the menu of the running sheet and of
-// its debug diagram.
+// link program on this machine: its loopback UDP address and port typed into the LAN
+// page of Project > Port... (Ctrl+F6); a copy of the counter sample opened through Open
+// Workspace, its preset literal changed from 3 to 2 in the literal's property dialog
+// and saved with Ctrl+S; F10 compiles with the real compiler and toolchain, connects,
+// synchronises, downloads and runs, and opens the debug document; the counter's watch
+// added from its block menu; the debug bar's word monitor gives two rising edges on the
+// count input, the watch counts them and the coil's LED lights (the unedited program
+// would need three); the reset input clears both; F8 stops, Disconnect and Close
+// Workspace end the road. The same sample runs with F10 on the link program's
+// pseudo-terminal typed into the serial page. Beside it: watches that outlive the
+// sheet's window and the run; F10 in a second workspace opened while online; a sheet
+// opened, clicked and left through Cancel that stays clean; a property change undone
+// and redone as one step; a sample of the data folder edited, built and run as the
+// user's own copy, the data folder untouched; the blinker's timer row reading as its
+// label and its coil row turning with its lamp; the watches of a workspace made with
+// Ctrl+N or opened, which are that workspace's alone; a rung drawn from scratch whose
+// contact, changed in its dialog, keeps its pins joined to its wires; a word constant
+// given its value in its dialog and wired to an assignment, whose memory word reads
+// that value on the controller; the simulated controller the IDE started, killed while
+// the counter runs on it, its link ended with one box that says so and a new one
+// started by the very next F10 or Connect; a script whose loop never ends, stopped by
+// the controller's watchdog and told in the Output pane after the run's own lines, run
+// again and told again, mended and run; the Performance pane's cycle rates and the
+// status bar's bracket, true rates of the program's own run after F10, after F8 and F10
+// and after F8 and F7; an F10 whose simulated controller is killed during the build,
+// right after the link or during the download, and an F7 whose controller ends before
+// the run is answered, told failed and why, the status bar agreeing with the box; an
+// F10 to a LAN port where nothing listens, stopped at the connection; the user's Abort
+// of a download, told once, the link left usable; Connect beside a sheet changed since
+// its build, told in words, with the contact whose address the controller lacks drawn
+// without a value; the sheet held while the counter runs and the status bar saying why,
+// and File > Close Workspace disconnecting first; Sheet properties from the menu of the
+// running sheet and of its debug diagram.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +70,7 @@
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "platform/Format.h"
 #include "platform/qt/QtBitmap.h"
+#include "platform/qt/QtMessageBox.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
@@ -92,6 +97,7 @@
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
+#include "qzstudio/plclink/qt/QtLinkUi.h"
 #include "qzstudio/schemaeditor/NodeManager.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaReference.h"
@@ -204,6 +210,58 @@ class BoxesAnsweredYes {
   platform::MessageHandler previous_;
 };
 
+// The run state the connection pane's activity string shows: 'R', 'S' or 0.
+char RunStateIn(const QString& connection) {
+  const QRegularExpressionMatch activity = QRegularExpression("\\(_*([RS])_*\\)").match(connection);
+  return activity.hasMatch() ? activity.captured(1).at(0).toLatin1() : '\0';
+}
+
+// While it lives, the program's own message boxes show; each is kept with what the
+// status bar's activity and connection panes showed as it came, and its OK button is
+// clicked where it shows. Their texts go to `shown` too.
+class BoxesBesideTheStatusBar : public QObject {
+ public:
+  struct Box {
+    std::string text;
+    QString activity;
+    QString connection;
+  };
+  BoxesBesideTheStatusBar(CMainFrame& frame, std::vector<std::string>& shown)
+      : frame_(frame), shown_(shown), previous_(platform::SetMessageHandler({})) {
+    platform::InstallQtMessageHandler(&frame);
+    connect(&poll_, &QTimer::timeout, this, [this] { Answer(); });
+    poll_.start(20);
+  }
+  ~BoxesBesideTheStatusBar() override { platform::SetMessageHandler(previous_); }
+  BoxesBesideTheStatusBar(const BoxesBesideTheStatusBar&) = delete;
+  BoxesBesideTheStatusBar& operator=(const BoxesBesideTheStatusBar&) = delete;
+  const std::vector<Box>& Boxes() const { return boxes_; }
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (busy_ || box == nullptr || box == last_ || !box->isVisible()) return;
+    busy_ = true;
+    last_ = box;
+    boxes_.push_back({box->text().toStdString(), frame_.StatusPane(kPaneActivity)->text(),
+                      frame_.StatusPane(kPaneConnection)->text()});
+    shown_.push_back(box->text().toStdString());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    if (box->isVisible()) {
+      EXPECT_TRUE(ClickControl(box->button(QMessageBox::Ok)));
+    }
+    busy_ = false;
+  }
+
+  CMainFrame& frame_;
+  std::vector<std::string>& shown_;
+  platform::MessageHandler previous_;
+  QTimer poll_;
+  QPointer<QMessageBox> last_;
+  bool busy_ = false;
+  std::vector<Box> boxes_;
+};
+
 class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
   ~FrameRoadTest() override { CloseWorkspaceAndGoOffline(); }
@@ -219,9 +277,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // The run state the connection pane's activity string shows: 'R', 'S' or 0.
   char ShownRunState() {
     frame_->UpdateStatusPanes();
-    const QRegularExpressionMatch activity =
-        QRegularExpression("\\(_*([RS])_*\\)").match(frame_->StatusPane(kPaneConnection)->text());
-    return activity.hasMatch() ? activity.captured(1).at(0).toLatin1() : '\0';
+    return RunStateIn(frame_->StatusPane(kPaneConnection)->text());
   }
   // Project > Port... opened with its keys; `user` plays the person on the sheet in
   // its window, then OK is clicked where it is.
@@ -588,11 +644,15 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // the screen; the link program's loopback address and port typed into the LAN page
   // of the port settings as a person does.
   void ShowOnline(const LinkControllerChild& controller) {
+    ASSERT_NE(controller.Port(), 0) << controller.FirstLine();
+    ShowOnLan(controller.Port());
+  }
+  // The same with the loopback address and that UDP port.
+  void ShowOnLan(uint16_t port) {
     frame_->resize(1240, 900);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
     frame_->ActivatePaneTab();
     InstallPLCControlLayer();
-    ASSERT_NE(controller.Port(), 0) << controller.FirstLine();
     EditPorts([&](DlgPorts& sheet) {
       ChooseTab(sheet, kLanPageIndex);
       kQC_PropertyPage& lan = *sheet.GetPage(kLanPageIndex);
@@ -600,7 +660,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
       EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdAddress)));
       TypeOver(&sheet, "127.0.0.1");
       EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdPort)));
-      TypeOver(&sheet, std::to_string(controller.Port()));
+      TypeOver(&sheet, std::to_string(port));
     });
   }
   // F8 stops the program, Disconnect ends the link.
@@ -617,6 +677,32 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     return PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; });
   }
   int WatchRows() const { return frame_->GetWatchPane()->List()->GetRowCount(); }
+  // Once the Output pane holds the line `told` and, after it, the status bar's activity
+  // pane says "Ready" (the frame's ticks show both; awaited), whether the frame offers
+  // every one of the commands.
+  bool OffersAtReady(const std::string& told, std::initializer_list<uint16_t> commands) {
+    const QLabel& activity = *frame_->StatusPane(kPaneActivity);
+    const auto shown = [&] {
+      return frame_->GetOutputPane()->BuildWindow().GetAllText().find(told + "\n") != std::string::npos;
+    };
+    if (!PumpFor(kControllerMs, shown) || !PumpFor(kControllerMs, [&] { return activity.text() == "Ready"; }))
+      return false;
+    return std::all_of(commands.begin(), commands.end(),
+                       [this](uint16_t id) { return frame_->FindAction(id)->isEnabled(); });
+  }
+  // The link's window "Communicating with PLC" while it shows, else null.
+  static QDialog* LinkWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(window);
+      if (dialog != nullptr && dialog->isVisible() && dialog->windowTitle() == "Communicating with PLC") return dialog;
+    }
+    return nullptr;
+  }
+  // The status line of the link's window.
+  static QString LinkStatus(const QDialog& window) {
+    const auto* status = window.findChild<QLabel*>(QString::number(QtLinkUi::kIdStatus));
+    return status != nullptr ? status->text() : QString();
+  }
   // The objects of the sheet that are alive now.
   static int LiveObjects(SchemaEditor& sheet) {
     int count = 0;
@@ -1962,11 +2048,11 @@ std::pair<int, int> SimulatorNamed(const std::string& output) {
 
 // The simulated controller the IDE started beside itself, killed (SIGKILL to its
 // process id) while the counter runs on it: the Output pane says it ended, it is
-// reaped at once (no zombie in /proc), and the link to it ends with that line: the
-// dead address is not asked again and no box tells a broken link. The very next F10
-// builds, downloads and runs on a new one, whose address the Output pane and the
-// status bar name; that one killed in turn, Online > Connect chosen from the menu
-// connects to a third.
+// reaped at once (no zombie in /proc), and the link to it ends with that line, which
+// one box tells too: the dead address is not asked again and no box tells a broken
+// link. The very next F10 builds, downloads and runs on a new one, whose address the
+// Output pane and the status bar name; that one killed in turn, Online > Connect
+// chosen from the menu connects to a third.
 TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConnect) {
   ASSERT_TRUE(initialised_);
   // As at the program's start, no disconnect was asked for: the Disconnect of an
@@ -1984,14 +2070,18 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
       frame_->StatusPane(kPaneConnection)->text().startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(firstPort)))
       << frame_->StatusPane(kPaneConnection)->text().toStdString();
 
-  // Kills the simulated controller `id`: its Output line, awaited.
+  // Kills the simulated controller `id`: its Output line and the one box of the same
+  // words, awaited.
   const auto kill = [&](int id) -> std::string {
+    shown_.clear();
     EXPECT_EQ(::kill(id, SIGKILL), 0);
     const std::string ended = platform::Format(
         "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection starts a "
         "new one.",
         id, 128 + SIGKILL);
-    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return output().find(ended) != std::string::npos; })) << output();
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return output().find(ended) != std::string::npos && !shown_.empty(); }))
+        << output();
+    EXPECT_EQ(shown_, std::vector<std::string>{ended});
     EXPECT_TRUE(qztest::ProcessReaped(id));
     EXPECT_EQ(GetPLCStatus().GetConnectState(), 0) << "the link ends with the line";
     EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
@@ -2025,10 +2115,11 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
   for (const char* line : {"Compiling with 0 Warnings and 0 Errors\n", "Download complete...\n"})
     EXPECT_NE(afterF10.find(line), std::string::npos) << line << afterF10;
   EXPECT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
-  EXPECT_TRUE(shown_.empty()) << "no box: " << ::testing::PrintToString(shown_);
+  EXPECT_EQ(shown_, std::vector<std::string>{firstEnded}) << "no other box";
 
   const int second = SimulatorNamed(afterF10).first;
   const std::string secondEnded = kill(second);
+  shown_.clear();
   ASSERT_TRUE(PumpFor(kControllerMs, [&] {
     frame_->UpdateCommandStates();
     return frame_->FindAction(kCmdConnect)->isEnabled();
@@ -2046,11 +2137,17 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
 }
 
 // The simulated controller the IDE started, killed (SIGKILL to its process id) at a
-// phase of F10: while the build runs (F10 given with the program stopped on it), right
-// after the link (as the chain connects to a new one) and while the status bar says
-// "Downloading...". Each time the Output pane and the operation-status box say that
-// the download failed and why in words; nothing after the kill says the download
-// completed or the program runs, nor shows a bare result code; no debug diagram opens.
+// phase of F10, each phase recognised by its own event: while the build runs (F10
+// given with the program stopped on it), as soon as the chain has started a new one in
+// its place (the Output pane names it) and while the link's "Communicating with PLC"
+// window shows the download. Each time the Output pane and one box say that the
+// download failed and why in words; right after the link, when the link finds the new
+// controller silent before the frame sees it end, the connection is the step that
+// failed: "Cant connect PLC..." and the operation-status box with the link's result.
+// As the box shows, the status bar shows what it says and the controller stopped, and
+// names no ended controller. Nothing after the kill says the download completed or the
+// program runs, nor shows a bare result code; no debug diagram opens; once the status
+// bar says "Ready", F10 is offered again.
 TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAndWhy) {
   ASSERT_TRUE(initialised_);
   GetPLCStatus().userDisconnect = 0;
@@ -2062,23 +2159,29 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
 
   struct Phase {
     const char* name;
-    std::function<bool(const std::string& since)> reached;  // `since`: the Output pane since F10
+    // Whether the phase has come, by the Output pane now and the controller that
+    // answered before F10.
+    std::function<bool(const std::string& output, int before)> reached;
+    bool connecting;  // the connection may be the step that fails
   };
   const Phase phases[] = {
-      {"the build", [](const std::string&) { return RunningProcessMask_AnyOf(RUNNING_BUILD); }},
-      {"right after the link", [](const std::string& since) { return SimulatorNamed(since).first > 0; }},
-      {"the download", [](const std::string& since) { return since.find("Downloading...") != std::string::npos; }},
+      {"the build", [](const std::string&, int) { return RunningProcessMask_AnyOf(RUNNING_BUILD); }, false},
+      {"right after the link",
+       [](const std::string& text, int before) {
+         const int named = SimulatorNamed(text).first;
+         return named > 0 && named != before;
+       },
+       true},
+      {"the download", [](const std::string&, int) { return LinkWindow() != nullptr; }, false},
   };
-  // The line and the box: whether the download found no link, the frame's tick found
-  // the controller ended first or the link found it silent first, as the kill fell.
-  const QRegularExpression told(
+  // The box: whether the download found no link, the frame's tick found the controller
+  // ended first or the link found it silent first, as the kill fell.
+  const QRegularExpression downloadFailed(
       R"(^Download failed: the controller (is not connected \(it has ended or stopped answering\)|has ended|)"
-      R"(stopped answering \(code \d+\))\.$)",
-      QRegularExpression::MultilineOption);
-  const auto tells = [&told](const std::string& text) { return told.match(QString::fromStdString(text)).hasMatch(); };
+      R"(stopped answering \(code \d+\))\.$)");
+  const std::string cantTalk = "Can't talk with PLC\n\nERROR CODE=3002";
   for (const Phase& phase : phases) {
     SCOPED_TRACE(phase.name);
-    shown_.clear();
     // F10 is offered with the program stopped: F8 first where it runs.
     if (ShownRunState() == 'R') {
       Keys(Qt::Key_F8);
@@ -2088,41 +2191,227 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
       frame_->UpdateCommandStates();
       return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
     }));
-    const int controller = SimulatorNamed(output()).first;
-    const std::size_t from = output().size();
+    const auto [before, beforePort] = SimulatorNamed(output());
+    const BoxesBesideTheStatusBar boxes(*frame_, shown_);
     // The phase is watched from a timer, which fires inside the build's own event loops
     // too: the controller is killed as soon as the phase is reached.
-    int killed = 0;
+    std::pair<int, int> killed{0, 0};
     int killResult = -1;
     std::size_t killedAt = 0;
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
       const std::string text = output();
-      if (killed != 0 || text.size() < from || !phase.reached(text.substr(from))) return;
+      if (killed.first != 0 || !phase.reached(text, before)) return;
       // The one the chain started in its place, when it did.
-      const int started = SimulatorNamed(text.substr(from)).first;
-      killed = started > 0 ? started : controller;
-      killResult = ::kill(killed, SIGKILL);
+      const std::pair<int, int> named = SimulatorNamed(text);
+      killed = named.first > 0 && named.first != before ? named : std::pair{before, beforePort};
+      killResult = ::kill(killed.first, SIGKILL);
       killedAt = text.size();
       watch.stop();
     });
     watch.start();
     Keys(Qt::Key_F10);
-    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killed != 0; })) << output().substr(from);
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killed.first != 0; })) << output();
     ASSERT_EQ(killResult, 0);
-    EXPECT_TRUE(PumpFor(kControllerMs, [&] {
-      return tells(output().substr(killedAt)) && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
-    })) << output().substr(from);
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+      return !boxes.Boxes().empty() && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
+    })) << output();
+    const BoxesBesideTheStatusBar::Box box = boxes.Boxes().front();
+    const bool connection = phase.connecting && box.text == cantTalk;
+    EXPECT_TRUE(connection || downloadFailed.match(QString::fromStdString(box.text)).hasMatch()) << box.text;
+    const std::string told = connection ? "Cant connect PLC..." : box.text;
+    EXPECT_EQ(box.activity.toStdString(), told);
+    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
+    const QString address = QString("127.0.0.1:%1 ").arg(killed.second);
+    EXPECT_FALSE(box.connection.contains(address)) << box.connection.toStdString();
     // The chain has nothing left to say.
-    QTest::qWait(1000);
-    const std::string since = output().substr(killedAt);
+    EXPECT_TRUE(OffersAtReady(told, {kCmdCompileDownloadRun}));
+    const std::string all = output();
+    const std::string since = all.substr(std::min(killedAt, all.size()));
+    EXPECT_NE(since.find(told + "\n"), std::string::npos) << told << "\n" << since;
     for (const char* line : {"Download complete...", "Running PLC...", "(RCODE="})
       EXPECT_EQ(since.find(line), std::string::npos) << line << "\n" << since;
-    EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(), tells), 1) << ::testing::PrintToString(shown_);
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << ::testing::PrintToString(shown_);
+    EXPECT_FALSE(frame_->StatusPane(kPaneConnection)->text().contains(address));
     EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
     EXPECT_NE(ShownRunState(), 'R');
   }
+}
+
+// The simulated controller the IDE started, stopped (SIGSTOP to its process id) as F7
+// is given to the program stopped on it, so that the run is never answered, and
+// killed (SIGKILL): the Output pane and one box say that the run failed and why. F10
+// then runs the program on a new one; killed while the program runs with no command
+// waiting, its end is told in one box too, in the words of the Output pane's line.
+// Each time, as the box shows, the status bar shows what it says and the controller
+// stopped, and names no ended controller; once it says "Ready", F10 is offered.
+TEST_F(FrameRoadTest, AnF7WhoseControllerEndsSaysTheRunFailedAndAnEndWhileItRunsIsToldInABox) {
+  ASSERT_TRUE(initialised_);
+  GetPLCStatus().userDisconnect = 0;
+  InstallPLCControlLayer();
+  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  frame_->Process().StartSimulatedController(PLCSIM_LINK);
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  Keys(Qt::Key_F8);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    frame_->UpdateCommandStates();
+    return ShownRunState() == 'S' && frame_->FindAction(kCmdRun)->isEnabled();
+  }));
+  const BoxesBesideTheStatusBar boxes(*frame_, shown_);
+  // The one box since `told` boxes, as the status bar showed it beside it, the Output
+  // pane's line of the same words and "Ready" with F10 offered after it; the ended
+  // controller at `port` named nowhere in the status bar.
+  const auto toldOnce = [&](std::size_t told, const QRegularExpression& text, int port) {
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << output();
+    const BoxesBesideTheStatusBar::Box box = boxes.Boxes()[told];
+    EXPECT_TRUE(text.match(QString::fromStdString(box.text)).hasMatch()) << box.text;
+    EXPECT_EQ(box.activity.toStdString(), box.text);
+    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
+    const QString address = QString("127.0.0.1:%1 ").arg(port);
+    EXPECT_FALSE(box.connection.contains(address)) << box.connection.toStdString();
+    EXPECT_TRUE(OffersAtReady(box.text, {kCmdCompileDownloadRun}));
+    EXPECT_FALSE(frame_->StatusPane(kPaneConnection)->text().contains(address));
+    EXPECT_NE(output().find(box.text + "\n"), std::string::npos) << output();
+    EXPECT_EQ(boxes.Boxes().size(), told + 1) << ::testing::PrintToString(shown_);
+  };
+
+  const auto [first, firstPort] = SimulatorNamed(output());
+  ASSERT_GT(first, 0) << output();
+  ASSERT_EQ(::kill(first, SIGSTOP), 0);
+  Keys(Qt::Key_F7);
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  toldOnce(0, QRegularExpression(R"(^Run failed: the controller (has ended|stopped answering)\.$)"), firstPort);
+  EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
+
+  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
+  const auto [second, secondPort] = SimulatorNamed(output());
+  ASSERT_GT(second, 0) << output();
+  ASSERT_NE(second, first);
+  ASSERT_EQ(::kill(second, SIGKILL), 0);
+  toldOnce(1,
+           QRegularExpression(
+               QRegularExpression::escape(QString::fromStdString(platform::Format(
+                   "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection "
+                   "starts a new one.",
+                   second, 128 + SIGKILL))) +
+               "$"),
+           secondPort);
+}
+
+// Project > Port...: the LAN page given 127.0.0.1 and UDP port 9, where nothing
+// listens. F10 with no connection builds, then stops at the connection: the Output
+// pane says "Cant connect PLC..." and the operation-status box gives the link's result
+// in the message table's words, as Online > Connect, chosen from the menu next, does;
+// nothing tells of a download. As the box shows, the status bar shows "Cant connect
+// PLC..." and the controller stopped; once it says "Ready", the builds are offered.
+TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSaysSo) {
+  ASSERT_TRUE(initialised_);
+  GetPLCStatus().userDisconnect = 0;
+  ASSERT_NO_FATAL_FAILURE(ShowOnLan(9));
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  const BoxesBesideTheStatusBar boxes(*frame_, shown_);
+  const std::string cantTalk = "Can't talk with PLC\n\nERROR CODE=3002";
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    frame_->UpdateCommandStates();
+    return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
+  }));
+  Keys(Qt::Key_F10);
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return !boxes.Boxes().empty(); })) << output();
+  EXPECT_TRUE(
+      OffersAtReady("Cant connect PLC...", {kCmdCompile, kCmdCompileDownload, kCmdCompileDownloadRun, kCmdConnect}))
+      << output();
+  const std::string all = output();
+  for (const char* line : {"Compiling with 0 Warnings and 0 Errors\n", "Cant connect PLC...\n"})
+    EXPECT_NE(all.find(line), std::string::npos) << line << all;
+  for (const char* line : {"Download failed", "Downloading...", "Download complete...", "Running PLC..."})
+    EXPECT_EQ(all.find(line), std::string::npos) << line << "\n" << all;
+
+  ASSERT_TRUE(ChooseFromMenuBar("&Online", kCmdConnect));
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() == 2; })) << output();
+  EXPECT_TRUE(
+      OffersAtReady("Cant connect PLC...", {kCmdCompile, kCmdCompileDownload, kCmdCompileDownloadRun, kCmdConnect}));
+  EXPECT_EQ(boxes.Boxes().size(), 2u) << ::testing::PrintToString(shown_);
+  for (const BoxesBesideTheStatusBar::Box& box : boxes.Boxes()) {
+    EXPECT_EQ(box.text, cantTalk);
+    EXPECT_EQ(box.activity.toStdString(), "Cant connect PLC...");
+    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
+  }
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+}
+
+// F10 on a controller whose every datagram is held back a while (the download takes
+// seconds): while the link's "Communicating with PLC" window shows the download, the
+// user presses Return there, its default button being Abort; the next time he clicks
+// Abort where it shows. Each time the Output pane and one box tell, in words, that the
+// download was aborted as he asked; as the box shows the status bar shows it too and
+// the controller stopped. Nothing says that the download completed, that the program
+// runs, that the connection was lost or broke: the link stays connected, and F10 then
+// downloads and runs the program.
+TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable) {
+  ASSERT_TRUE(initialised_);
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0", "--delay", "1:60"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  const BoxesBesideTheStatusBar boxes(*frame_, shown_);
+  const std::string aborted = "Download aborted: Abort was pressed while it ran.";
+  const std::function<void(QDialog&)> ways[] = {
+      // The window activated, as the window system does when the user turns to it.
+      [](QDialog& window) {
+        window.activateWindow();
+        ASSERT_TRUE(qztest::PumpUntilActive(window));
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+      },
+      [](QDialog& window) {
+        auto* abort = window.findChild<QPushButton*>(QString::number(QtLinkUi::kIdAbort));
+        ASSERT_NE(abort, nullptr);
+        EXPECT_TRUE(ClickControl(abort));
+      },
+  };
+  for (const auto& press : ways) {
+    const std::size_t told = boxes.Boxes().size();
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+      frame_->UpdateCommandStates();
+      return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
+    }));
+    Keys(Qt::Key_F10);
+    QPointer<QDialog> window;
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] {
+      window = LinkWindow();
+      return window != nullptr && LinkStatus(*window) == "Downloading ...";
+    })) << output();
+    ASSERT_NO_FATAL_FAILURE(press(*window));
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << output();
+    EXPECT_TRUE(OffersAtReady(aborted, {kCmdCompileDownloadRun}));
+    ASSERT_EQ(boxes.Boxes().size(), told + 1) << ::testing::PrintToString(shown_);
+    const BoxesBesideTheStatusBar::Box& box = boxes.Boxes().back();
+    EXPECT_EQ(box.text, aborted);
+    EXPECT_EQ(box.activity.toStdString(), aborted);
+    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
+    EXPECT_EQ(GetPLCStatus().GetConnectState(), 1);
+    // The Output pane since this F10's build ended.
+    const std::string all = output();
+    const std::string since = all.substr(std::min(all.rfind("Compiling with 0 Warnings and 0 Errors\n"), all.size()));
+    const std::size_t line = since.find(aborted + "\n");
+    EXPECT_NE(line, std::string::npos) << all;
+    EXPECT_EQ(since.rfind(aborted + "\n"), line) << "told once\n" << since;
+    for (const char* other :
+         {"Download complete...", "Running PLC...", "Waiting for re-connection", "Connection lost", "(RCODE="})
+      EXPECT_EQ(since.find(other), std::string::npos) << other << "\n" << since;
+  }
+  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  const std::string all = output();
+  const std::string last = all.substr(std::min(all.rfind("Compiling with 0 Warnings and 0 Errors\n"), all.size()));
+  EXPECT_NE(last.find("Download complete...\n"), std::string::npos) << last;
+  for (const char* line : {"Waiting for re-connection", "Connection lost", "Run failed"})
+    EXPECT_EQ(last.find(line), std::string::npos) << line << "\n" << last;
+  EXPECT_EQ(shown_, std::vector<std::string>(2, aborted));
+  StopAndDisconnect();
+  controller.Kill();
 }
 
 // With the counter built, downloaded and running, Online > Disconnect; its contact on
