@@ -27,6 +27,14 @@ Widget* Place(Widget* widget, int id, QRect where) {
 
 QString Text(const char* text) { return QString::fromStdString(Cp1252ToUtf8(text != nullptr ? text : "")); }
 
+// The progress dialog: its cancel command (Escape) is its Abort, and it stays on the
+// screen until the link closes it.
+class ProgressWindow : public QDialog {
+ public:
+  explicit ProgressWindow(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint) {}
+  void reject() override { plclink::PressProgressAbort(); }
+};
+
 }  // namespace
 
 QtLinkUi::QtLinkUi(QWidget* owner) : owner_(owner), previous_(plclink::InstallLinkUi(this)) {}
@@ -41,8 +49,7 @@ void QtLinkUi::Post(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-QDialog* QtLinkUi::MakeDialog(const char* caption, int width, int height) {
-  auto* dialog = new QDialog(owner_, Qt::Dialog | Qt::WindowTitleHint);
+QDialog* QtLinkUi::MakeDialog(QDialog* dialog, const char* caption, int width, int height) {
   dialog->setWindowTitle(caption);
   dialog->setModal(false);
   dialog->setFixedSize(Units(0, 0, width, height).size());
@@ -50,7 +57,7 @@ QDialog* QtLinkUi::MakeDialog(const char* caption, int width, int height) {
 }
 
 QDialog* QtLinkUi::MakeProgress() {
-  QDialog* dialog = MakeDialog("Communicating with PLC", 217, 99);
+  QDialog* dialog = MakeDialog(new ProgressWindow(owner_), "Communicating with PLC", 217, 99);
   dialog->setObjectName("101");
   Place(new QGroupBox(dialog), -1, Units(5, 0, 205, 70));
   Place(new QLabel("Status :", dialog), 1003, Units(10, 10, 36, 10));
@@ -66,7 +73,7 @@ QDialog* QtLinkUi::MakeProgress() {
 }
 
 QDialog* QtLinkUi::MakeRetry() {
-  QDialog* dialog = MakeDialog("Communication", 186, 69);
+  QDialog* dialog = MakeDialog(new QDialog(owner_, Qt::Dialog | Qt::WindowTitleHint), "Communication", 186, 69);
   dialog->setObjectName("104");
   Place(new QGroupBox(dialog), -1, Units(5, 5, 175, 40));
   message_ = Place(new QLabel(dialog), kIdRetryMessage, Units(10, 15, 165, 8));

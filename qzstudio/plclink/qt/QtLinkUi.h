@@ -2,7 +2,8 @@
 // progress dialog "Communicating with PLC" (status, file name, progress bar, Abort)
 // and the retry dialog "Communication" (message, countdown, ReTry, Abort). The link
 // calls them on the thread that runs its command; every call is posted to the UI
-// thread and never waits for it. Abort and ReTry press the link's flags.
+// thread and never waits for it. Abort and ReTry press the link's flags; the progress
+// dialog's cancel command (Escape) is its Abort.
 //
 // Made, it becomes the link's dialogs; destroyed, it gives the link back the ones it
 // had before.
@@ -51,7 +52,8 @@ class QtLinkUi : public QObject, public plclink::LinkUi {
 
  private:
   void Post(std::function<void()> call);
-  QDialog* MakeDialog(const char* caption, int width, int height);
+  // `dialog` given its caption, size and modelessness.
+  QDialog* MakeDialog(QDialog* dialog, const char* caption, int width, int height);
   QDialog* MakeProgress();
   QDialog* MakeRetry();
 

@@ -57,6 +57,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -68,23 +69,27 @@
 #include "commons/records/LittleEndian.h"
 #include "data/SampleSheets.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
+#include "fbdc/fbdc.h"
 #include "platform/Format.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "plclink/LinkSettings.h"
 #include "propdialogs/DialogMessages.h"
 #include "propdialogs/PropertyDialogWindow.h"
 #include "propdialogs/kQC_PropertyDialogEngine.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+#include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
@@ -216,9 +221,10 @@ char RunStateIn(const QString& connection) {
   return activity.hasMatch() ? activity.captured(1).at(0).toLatin1() : '\0';
 }
 
-// While it lives, the program's own message boxes show; each is kept with what the
-// status bar's activity and connection panes showed as it came, and its OK button is
-// clicked where it shows. Their texts go to `shown` too.
+// While it lives, the program's own message boxes show. A box that tells (its button
+// OK) is kept with what the status bar's activity and connection panes showed as it
+// came, its text goes to `shown` too, and OK is clicked where it shows; a question
+// (Yes, No), such as whether to save before a build, is answered Yes there.
 class BoxesBesideTheStatusBar : public QObject {
  public:
   struct Box {
@@ -243,12 +249,16 @@ class BoxesBesideTheStatusBar : public QObject {
     if (busy_ || box == nullptr || box == last_ || !box->isVisible()) return;
     busy_ = true;
     last_ = box;
-    boxes_.push_back({box->text().toStdString(), frame_.StatusPane(kPaneActivity)->text(),
-                      frame_.StatusPane(kPaneConnection)->text()});
-    shown_.push_back(box->text().toStdString());
+    QAbstractButton* answer = box->button(QMessageBox::Yes);
+    if (answer == nullptr) {
+      boxes_.push_back({box->text().toStdString(), frame_.StatusPane(kPaneActivity)->text(),
+                        frame_.StatusPane(kPaneConnection)->text()});
+      shown_.push_back(box->text().toStdString());
+      answer = box->button(QMessageBox::Ok);
+    }
     EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
     if (box->isVisible()) {
-      EXPECT_TRUE(ClickControl(box->button(QMessageBox::Ok)));
+      EXPECT_TRUE(ClickControl(answer));
     }
     busy_ = false;
   }
@@ -670,6 +680,14 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     frame_->FindAction(kCmdDisconnect)->trigger();
     EXPECT_TRUE(
         PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  }
+  // F10 typed once the frame offers it.
+  void GiveF10() {
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+      frame_->UpdateCommandStates();
+      return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
+    }));
+    Keys(Qt::Key_F10);
   }
   // F10, then the run on the controller with the debug document.
   bool CompileDownloadRun() {
@@ -2136,99 +2154,172 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
 }
 
+// Between the program and its Output pane while it lives: each line written goes to
+// `line` first, on the writer's thread, as it is written.
+class OutputWatch : public OutputReceiver {
+ public:
+  explicit OutputWatch(std::function<void(const std::string&)> line) : line_(std::move(line)), next_(GetOutputWnd()) {
+    SetOutputWnd(this);
+  }
+  ~OutputWatch() override { SetOutputWnd(next_); }
+  OutputWatch(const OutputWatch&) = delete;
+  OutputWatch& operator=(const OutputWatch&) = delete;
+  void AddMessage(char kind, const char* text) override {
+    line_(text);
+    next_->AddMessage(kind, text);
+  }
+  void ClearBuild() override { next_->ClearBuild(); }
+  void AddTraceLine(char kind, const char* text) override { next_->AddTraceLine(kind, text); }
+  void AddAuxLine(char kind, const char* text) override { next_->AddAuxLine(kind, text); }
+
+ private:
+  std::function<void(const std::string&)> line_;
+  OutputReceiver* next_;
+};
+
+// What the build runs as it compiles a sheet, once, on its own thread.
+std::function<void()>& SheetCompiling() {
+  static std::function<void()> compiling;
+  return compiling;
+}
+
+unsigned short CompileSheetWatched(const char* commandLine) {
+  if (const std::function<void()> compiling = std::exchange(SheetCompiling(), nullptr)) compiling();
+  return FBDC_CompilerEntryPoint(commandLine);
+}
+
+// The build's sheet compiler while it lives: `compiling` is called once, on the build
+// thread, as the build compiles its first sheet; the program's compiler then compiles it.
+class SheetCompileWatch {
+ public:
+  explicit SheetCompileWatch(std::function<void()> compiling) : previous_(GetBuildCompilers().compileSheet) {
+    SheetCompiling() = std::move(compiling);
+    GetBuildCompilers().compileSheet = CompileSheetWatched;
+  }
+  ~SheetCompileWatch() {
+    GetBuildCompilers().compileSheet = previous_;
+    SheetCompiling() = nullptr;
+  }
+  SheetCompileWatch(const SheetCompileWatch&) = delete;
+  SheetCompileWatch& operator=(const SheetCompileWatch&) = delete;
+
+ private:
+  unsigned short (*previous_)(const char*);
+};
+
+// Between the controller link and its dialogs while it lives: `shown` is called once,
+// on the thread of the link's command, as the link first shows its progress dialog.
+class ProgressWatch : public plclink::LinkUi {
+ public:
+  explicit ProgressWatch(std::function<void()> shown) : shown_(std::move(shown)), next_(plclink::InstallLinkUi(this)) {}
+  ~ProgressWatch() override { plclink::InstallLinkUi(next_); }
+  ProgressWatch(const ProgressWatch&) = delete;
+  ProgressWatch& operator=(const ProgressWatch&) = delete;
+  void ShowProgress(void* owner) override {
+    if (!seen_.exchange(true)) shown_();
+    Next().ShowProgress(owner);
+  }
+  void ProgressStatus(const char* text, const char* path, int position) override {
+    Next().ProgressStatus(text, path, position);
+  }
+  void CloseProgress() override { Next().CloseProgress(); }
+  void ShowRetry(void* owner, const char* message) override { Next().ShowRetry(owner, message); }
+  void RetryCountdown(const char* text) override { Next().RetryCountdown(text); }
+  void CloseRetry() override { Next().CloseRetry(); }
+
+ private:
+  plclink::LinkUi& Next() { return next_ != nullptr ? *next_ : plclink::LinkUiRecorder(); }
+  std::function<void()> shown_;
+  plclink::LinkUi* next_;
+  std::atomic<bool> seen_{false};
+};
+
 // The simulated controller the IDE started, killed (SIGKILL to its process id) at a
-// phase of F10, each phase recognised by its own event: while the build runs (F10
-// given with the program stopped on it), as soon as the chain has started a new one in
-// its place (the Output pane names it) and while the link's "Communicating with PLC"
-// window shows the download. Each time the Output pane and one box say that the
-// download failed and why in words; right after the link, when the link finds the new
-// controller silent before the frame sees it end, the connection is the step that
-// failed: "Cant connect PLC..." and the operation-status box with the link's result.
-// As the box shows, the status bar shows what it says and the controller stopped, and
-// names no ended controller. Nothing after the kill says the download completed or the
-// program runs, nor shows a bare result code; no debug diagram opens; once the status
-// bar says "Ready", F10 is offered again.
+// phase of F10 (given with the program stopped on it), each phase recognised by its own
+// event as it happens: the build compiling the sheet; the line of the Output pane that
+// names the new controller the chain starts in its place as it connects; the progress
+// dialog the link shows for the download. Each time the
+// Output pane and one box say that the download failed and why in words; when the link
+// finds the new controller silent before the frame sees it end, the connection is the
+// step that failed: "Cant connect PLC..." and the operation-status box with the link's
+// result. As the box shows, the status bar shows what it says and the controller
+// stopped, and names no ended controller. Nothing after the kill says the download
+// completed or the program runs, nor shows a bare result code; no debug diagram opens;
+// once the status bar says "Ready", F10 is offered again.
 TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAndWhy) {
   ASSERT_TRUE(initialised_);
   GetPLCStatus().userDisconnect = 0;
   InstallPLCControlLayer();
   const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  enum class At { kNone, kBuild, kNewController, kDownload };
+  // The controller named last, and the phase at whose event it is killed; the one
+  // killed, and the kill's result once it is sent (-1 before).
+  std::atomic<int> named{0}, namedPort{0};
+  std::atomic<At> killAt{At::kNone};
+  std::atomic<int> killed{0}, killedPort{0}, killResult{-1};
+  const auto kill = [&](int id, int port) {
+    if (id <= 0 || killed.exchange(id) != 0) return;
+    killedPort = port;
+    killResult = ::kill(id, SIGKILL);
+  };
+  const OutputWatch lines([&](const std::string& line) {
+    const auto [id, port] = SimulatorNamed(line);
+    if (id == 0) return;
+    named = id;
+    namedPort = port;
+    if (killAt == At::kNewController) kill(id, port);
+  });
   frame_->Process().StartSimulatedController(PLCSIM_LINK);
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
   ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  // F10 is given with the program stopped: F8 first, once the program is seen running.
+  ASSERT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
+  Keys(Qt::Key_F8);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
 
-  struct Phase {
+  const struct {
     const char* name;
-    // Whether the phase has come, by the Output pane now and the controller that
-    // answered before F10.
-    std::function<bool(const std::string& output, int before)> reached;
-    bool connecting;  // the connection may be the step that fails
-  };
-  const Phase phases[] = {
-      {"the build", [](const std::string&, int) { return RunningProcessMask_AnyOf(RUNNING_BUILD); }, false},
-      {"right after the link",
-       [](const std::string& text, int before) {
-         const int named = SimulatorNamed(text).first;
-         return named > 0 && named != before;
-       },
-       true},
-      {"the download", [](const std::string&, int) { return LinkWindow() != nullptr; }, false},
-  };
+    At at;
+  } phases[] = {
+      {"the build", At::kBuild}, {"right after the link", At::kNewController}, {"the download", At::kDownload}};
   // The box: whether the download found no link, the frame's tick found the controller
   // ended first or the link found it silent first, as the kill fell.
   const QRegularExpression downloadFailed(
       R"(^Download failed: the controller (is not connected \(it has ended or stopped answering\)|has ended|)"
       R"(stopped answering \(code \d+\))\.$)");
   const std::string cantTalk = "Can't talk with PLC\n\nERROR CODE=3002";
-  for (const Phase& phase : phases) {
+  for (const auto& phase : phases) {
     SCOPED_TRACE(phase.name);
-    // F10 is offered with the program stopped: F8 first where it runs.
-    if (ShownRunState() == 'R') {
-      Keys(Qt::Key_F8);
-      ASSERT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
-    }
-    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
-      frame_->UpdateCommandStates();
-      return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
-    }));
-    const auto [before, beforePort] = SimulatorNamed(output());
     const BoxesBesideTheStatusBar boxes(*frame_, shown_);
-    // The phase is watched from a timer, which fires inside the build's own event loops
-    // too: the controller is killed as soon as the phase is reached.
-    std::pair<int, int> killed{0, 0};
-    int killResult = -1;
-    std::size_t killedAt = 0;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      const std::string text = output();
-      if (killed.first != 0 || !phase.reached(text, before)) return;
-      // The one the chain started in its place, when it did.
-      const std::pair<int, int> named = SimulatorNamed(text);
-      killed = named.first > 0 && named.first != before ? named : std::pair{before, beforePort};
-      killResult = ::kill(killed.first, SIGKILL);
-      killedAt = text.size();
-      watch.stop();
-    });
-    watch.start();
-    Keys(Qt::Key_F10);
-    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killed.first != 0; })) << output();
+    killed = 0;
+    killResult = -1;
+    killAt = phase.at;
+    std::optional<SheetCompileWatch> build;
+    if (phase.at == At::kBuild) build.emplace([&] { kill(named, namedPort); });
+    std::optional<ProgressWatch> download;
+    if (phase.at == At::kDownload) download.emplace([&] { kill(named, namedPort); });
+    const std::size_t from = output().size();
+    ASSERT_NO_FATAL_FAILURE(GiveF10());
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killResult != -1; })) << output();
+    killAt = At::kNone;
     ASSERT_EQ(killResult, 0);
     ASSERT_TRUE(PumpFor(kControllerMs, [&] {
       return !boxes.Boxes().empty() && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
     })) << output();
+    build.reset();
+    download.reset();
     const BoxesBesideTheStatusBar::Box box = boxes.Boxes().front();
-    const bool connection = phase.connecting && box.text == cantTalk;
+    const bool connection = phase.at == At::kNewController && box.text == cantTalk;
     EXPECT_TRUE(connection || downloadFailed.match(QString::fromStdString(box.text)).hasMatch()) << box.text;
     const std::string told = connection ? "Cant connect PLC..." : box.text;
     EXPECT_EQ(box.activity.toStdString(), told);
     EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
-    const QString address = QString("127.0.0.1:%1 ").arg(killed.second);
+    const QString address = QString("127.0.0.1:%1 ").arg(killedPort.load());
     EXPECT_FALSE(box.connection.contains(address)) << box.connection.toStdString();
     // The chain has nothing left to say.
     EXPECT_TRUE(OffersAtReady(told, {kCmdCompileDownloadRun}));
     const std::string all = output();
-    const std::string since = all.substr(std::min(killedAt, all.size()));
+    const std::string since = all.substr(std::min(from, all.size()));
     EXPECT_NE(since.find(told + "\n"), std::string::npos) << told << "\n" << since;
     for (const char* line : {"Download complete...", "Running PLC...", "(RCODE="})
       EXPECT_EQ(since.find(line), std::string::npos) << line << "\n" << since;
@@ -2315,11 +2406,7 @@ TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSays
   const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   const BoxesBesideTheStatusBar boxes(*frame_, shown_);
   const std::string cantTalk = "Can't talk with PLC\n\nERROR CODE=3002";
-  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
-    frame_->UpdateCommandStates();
-    return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
-  }));
-  Keys(Qt::Key_F10);
+  ASSERT_NO_FATAL_FAILURE(GiveF10());
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return !boxes.Boxes().empty(); })) << output();
   EXPECT_TRUE(
       OffersAtReady("Cant connect PLC...", {kCmdCompile, kCmdCompileDownload, kCmdCompileDownloadRun, kCmdConnect}))
@@ -2346,11 +2433,12 @@ TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSays
 // F10 on a controller whose every datagram is held back a while (the download takes
 // seconds): while the link's "Communicating with PLC" window shows the download, the
 // user presses Return there, its default button being Abort; the next time he clicks
-// Abort where it shows. Each time the Output pane and one box tell, in words, that the
-// download was aborted as he asked; as the box shows the status bar shows it too and
-// the controller stopped. Nothing says that the download completed, that the program
-// runs, that the connection was lost or broke: the link stays connected, and F10 then
-// downloads and runs the program.
+// Abort where it shows, the time after he types Escape, the window's cancel command.
+// Each time the Output pane and one box tell, in words, that the download was aborted
+// as he asked; as the box shows, the status bar shows it too and the controller
+// stopped. Nothing says that the download completed, that the program runs, that the
+// connection was lost or broke: the link stays connected, and F10 then downloads and
+// runs the program.
 TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable) {
   ASSERT_TRUE(initialised_);
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0", "--delay", "1:60"});
@@ -2359,32 +2447,38 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
   const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   const BoxesBesideTheStatusBar boxes(*frame_, shown_);
   const std::string aborted = "Download aborted: Abort was pressed while it ran.";
-  const std::function<void(QDialog&)> ways[] = {
-      // The window activated, as the window system does when the user turns to it.
-      [](QDialog& window) {
-        window.activateWindow();
-        ASSERT_TRUE(qztest::PumpUntilActive(window));
-        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
-      },
-      [](QDialog& window) {
-        auto* abort = window.findChild<QPushButton*>(QString::number(QtLinkUi::kIdAbort));
-        ASSERT_NE(abort, nullptr);
-        EXPECT_TRUE(ClickControl(abort));
-      },
+  // The keys typed into the window, activated as the window system does when the user
+  // turns to it.
+  const auto typed = [](Qt::Key key) {
+    return [key](QDialog& window) {
+      window.activateWindow();
+      ASSERT_TRUE(qztest::PumpUntilActive(window));
+      QTest::keyClick(window.windowHandle(), key);
+    };
   };
-  for (const auto& press : ways) {
+  const struct {
+    const char* name;
+    std::function<void(QDialog&)> press;
+  } ways[] = {
+      {"Return, its default button", typed(Qt::Key_Return)},
+      {"a click on Abort",
+       [](QDialog& window) {
+         auto* abort = window.findChild<QPushButton*>(QString::number(QtLinkUi::kIdAbort));
+         ASSERT_NE(abort, nullptr);
+         EXPECT_TRUE(ClickControl(abort));
+       }},
+      {"Escape, its cancel command", typed(Qt::Key_Escape)},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
     const std::size_t told = boxes.Boxes().size();
-    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
-      frame_->UpdateCommandStates();
-      return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
-    }));
-    Keys(Qt::Key_F10);
+    ASSERT_NO_FATAL_FAILURE(GiveF10());
     QPointer<QDialog> window;
     ASSERT_TRUE(PumpFor(kBuildMs, [&] {
       window = LinkWindow();
       return window != nullptr && LinkStatus(*window) == "Downloading ...";
     })) << output();
-    ASSERT_NO_FATAL_FAILURE(press(*window));
+    ASSERT_NO_FATAL_FAILURE(way.press(*window));
     ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << output();
     EXPECT_TRUE(OffersAtReady(aborted, {kCmdCompileDownloadRun}));
     ASSERT_EQ(boxes.Boxes().size(), told + 1) << ::testing::PrintToString(shown_);
@@ -2409,7 +2503,7 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
   EXPECT_NE(last.find("Download complete...\n"), std::string::npos) << last;
   for (const char* line : {"Waiting for re-connection", "Connection lost", "Run failed"})
     EXPECT_EQ(last.find(line), std::string::npos) << line << "\n" << last;
-  EXPECT_EQ(shown_, std::vector<std::string>(2, aborted));
+  EXPECT_EQ(shown_, std::vector<std::string>(std::size(ways), aborted));
   StopAndDisconnect();
   controller.Kill();
 }
