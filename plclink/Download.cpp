@@ -131,6 +131,8 @@ int Transfer::Run(platform::File& image, int32_t size) {
   const uint32_t blocks = (static_cast<uint32_t>(size) + blockSize_ - 1) / blockSize_;
   uint32_t sent = 0;
   for (uint16_t number = 0; sent < static_cast<uint32_t>(size); ++number) {
+    // Broken off: no block goes out (an answer that came at once would let it through).
+    if (link_.time.BreakSet()) return codes::kDownloadBlockFailed;
     const uint32_t remaining = static_cast<uint32_t>(size) - sent;
     const uint16_t count = static_cast<uint16_t>(remaining < blockSize_ ? remaining : blockSize_);
     std::fill(block_.begin(), block_.end(), kPadding);
@@ -176,6 +178,8 @@ int RunDownload(Link& link, int channel, const std::string& imagePath, uint16_t 
   const int result = transfer.Run(image, size);
   image.Close();
   if (result != 0) return result;
+  // Broken off after the last block: the controller is not told the image is whole.
+  if (link.time.BreakSet()) return codes::kDownloadNoEndAck;
   const int ended = transfer.End();
   if (ended != 0) return ended;
   link.dialogs.ProgressStatus("Complete", nullptr, 100);

@@ -64,6 +64,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "commons/os/LinkControllerChild.h"
 #include "commons/records/LittleEndian.h"
@@ -2207,20 +2208,27 @@ class SheetCompileWatch {
   unsigned short (*previous_)(const char*);
 };
 
-// Between the controller link and its dialogs while it lives: `shown` is called once,
-// on the thread of the link's command, as the link first shows its progress dialog.
+// Between the controller link and its dialogs while it lives: `reached` is called once,
+// on the thread of the link's command, as the link shows the status `status` in its
+// progress dialog (after the dialog is asked to show it); the command goes on when the
+// call returns.
 class ProgressWatch : public plclink::LinkUi {
  public:
-  explicit ProgressWatch(std::function<void()> shown) : shown_(std::move(shown)), next_(plclink::InstallLinkUi(this)) {}
-  ~ProgressWatch() override { plclink::InstallLinkUi(next_); }
+  ProgressWatch(std::string status, std::function<void()> reached)
+      : status_(std::move(status)), reached_(std::move(reached)), next_(plclink::InstallLinkUi(this)) {}
+  // The link's own dialogs again, once no call of the link is inside this one.
+  ~ProgressWatch() override {
+    plclink::InstallLinkUi(next_);
+    while (inside_.load() != 0) std::this_thread::yield();
+  }
   ProgressWatch(const ProgressWatch&) = delete;
   ProgressWatch& operator=(const ProgressWatch&) = delete;
-  void ShowProgress(void* owner) override {
-    if (!seen_.exchange(true)) shown_();
-    Next().ShowProgress(owner);
-  }
+  void ShowProgress(void* owner) override { Next().ShowProgress(owner); }
   void ProgressStatus(const char* text, const char* path, int position) override {
+    ++inside_;
     Next().ProgressStatus(text, path, position);
+    if (status_ == text && !seen_.exchange(true)) reached_();
+    --inside_;
   }
   void CloseProgress() override { Next().CloseProgress(); }
   void ShowRetry(void* owner, const char* message) override { Next().ShowRetry(owner, message); }
@@ -2229,17 +2237,19 @@ class ProgressWatch : public plclink::LinkUi {
 
  private:
   plclink::LinkUi& Next() { return next_ != nullptr ? *next_ : plclink::LinkUiRecorder(); }
-  std::function<void()> shown_;
+  const std::string status_;
+  std::function<void()> reached_;
   plclink::LinkUi* next_;
   std::atomic<bool> seen_{false};
+  std::atomic<int> inside_{0};
 };
 
 // The simulated controller the IDE started, killed (SIGKILL to its process id) at a
 // phase of F10 (given with the program stopped on it), each phase recognised by its own
 // event as it happens: the build compiling the sheet; the line of the Output pane that
-// names the new controller the chain starts in its place as it connects; the progress
-// dialog the link shows for the download. Each time the
-// Output pane and one box say that the download failed and why in words; when the link
+// names the new controller the chain starts in its place as it connects; the erasing
+// that starts the download, shown in the link's progress dialog. Each time the Output
+// pane and one box say that the download failed and why in words; when the link
 // finds the new controller silent before the frame sees it end, the connection is the
 // step that failed: "Cant connect PLC..." and the operation-status box with the link's
 // result. As the box shows, the status bar shows what it says and the controller
@@ -2297,7 +2307,7 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
     std::optional<SheetCompileWatch> build;
     if (phase.at == At::kBuild) build.emplace([&] { kill(named, namedPort); });
     std::optional<ProgressWatch> download;
-    if (phase.at == At::kDownload) download.emplace([&] { kill(named, namedPort); });
+    if (phase.at == At::kDownload) download.emplace("Erasing", [&] { kill(named, namedPort); });
     const std::size_t from = output().size();
     ASSERT_NO_FATAL_FAILURE(GiveF10());
     ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killResult != -1; })) << output();
@@ -2430,9 +2440,9 @@ TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSays
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
 }
 
-// F10 on a controller whose every datagram is held back a while (the download takes
-// seconds): while the link's "Communicating with PLC" window shows the download, the
-// user presses Return there, its default button being Abort; the next time he clicks
+// F10, the link held at the download's first block until the user has pressed: while
+// the link's "Communicating with PLC" window shows the download going, the user presses
+// Return there, its default button being Abort; the next time he clicks
 // Abort where it shows, the time after he types Escape, the window's cancel command.
 // Each time the Output pane and one box tell, in words, that the download was aborted
 // as he asked; as the box shows, the status bar shows it too and the controller
@@ -2441,7 +2451,7 @@ TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSays
 // runs the program.
 TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable) {
   ASSERT_TRUE(initialised_);
-  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0", "--delay", "1:60"});
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
   const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
@@ -2472,6 +2482,18 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     const std::size_t told = boxes.Boxes().size();
+    // The link goes on from the download's first block once the user has pressed (or
+    // the test has ended).
+    std::atomic<bool> pressed{false};
+    const ProgressWatch hold("Downloading ...", [&pressed] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kControllerMs);
+      while (!pressed && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    const struct Release {
+      std::atomic<bool>& pressed;
+      ~Release() { pressed = true; }
+    } release{pressed};
     ASSERT_NO_FATAL_FAILURE(GiveF10());
     QPointer<QDialog> window;
     ASSERT_TRUE(PumpFor(kBuildMs, [&] {
@@ -2479,6 +2501,7 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
       return window != nullptr && LinkStatus(*window) == "Downloading ...";
     })) << output();
     ASSERT_NO_FATAL_FAILURE(way.press(*window));
+    pressed = true;
     ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << output();
     EXPECT_TRUE(OffersAtReady(aborted, {kCmdCompileDownloadRun}));
     ASSERT_EQ(boxes.Boxes().size(), told + 1) << ::testing::PrintToString(shown_);
