@@ -146,11 +146,11 @@ void TypeOver(QWidget* window, const std::string& text) {
 }
 
 // A double click: a click, the pause between a person's clicks in which the window
-// repaints, and a second click within the double-click time, which the window
-// system turns into press, release, double click and release.
+// handles it and repaints, and a second click within the double-click time, which the
+// window system turns into press, release, double click and release.
 void DoubleClick(QWidget* widget, QPoint at) {
   Click(widget, Qt::LeftButton, at);
-  QTest::qWait(100);
+  platform::testing::Settle();
   QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
   Click(widget, Qt::LeftButton, at);
 }
@@ -278,7 +278,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
   // The screen's 32 x 32 pixels under the coil's LED.
   QImage GrabLed(SchemaEditorView& view) {
-    QTest::qWait(300);  // the paints reach the X server
+    platform::testing::Settle();
     return GrabLedNow(view);
   }
   // The same, as the screen shows it now.
@@ -482,7 +482,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     });
     menuWatch.start(50);
     Click(view.viewport(), Qt::LeftButton, at);
-    QTest::qWait(100);
+    platform::testing::Settle();
     Click(view.viewport(), Qt::RightButton, at);
     return items;
   }
@@ -512,7 +512,6 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // star's middle, as the screen shows it; none when no ink is there.
   static std::optional<QPoint> OnTheStar(SchemaEditorView& view, const SchemaReference& label,
                                          const SchemaComponent& block) {
-    QTest::qWait(300);  // the paints reach the X server
     const QImage screen = platform::testing::ScreenOf(*view.viewport());
     const platform::Point anchor = label.PickPoint(0);
     const QPoint from = ViewportPoint(view, anchor);
@@ -1041,7 +1040,7 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   EXPECT_NE(FindComponent(*document->GetSheet(), "IDENT", "3"), nullptr);
   EXPECT_FALSE(document->IsModified()) << "cancelled";
   Keys(Qt::Key_S, Qt::ControlModifier);
-  PumpFor(300, [] { return false; });
+  platform::testing::Settle();
   EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
 
   std::vector<std::string> asked;
@@ -1437,7 +1436,7 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
   const platform::Color unconnected = document->GetBackView().GetColor(14);
   const auto pinsShow = [&](platform::Color colour, std::vector<std::pair<const SchemaComponent*, const char*>> pins,
                             std::vector<platform::Point> wireEnds) {
-    QTest::qWait(300);  // the paints reach the X server
+    platform::testing::Settle();
     const QImage screen = frame_->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     for (const auto& [component, name] : pins) wireEnds.push_back(pin(*component, name));
     for (const platform::Point& at : wireEnds) {
@@ -1465,8 +1464,8 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
   // unconnected; dragged back, connected again.
   for (const int32_t dy : {8, -8}) {
     const platform::Point from = contact->GetCenter();
-    QTest::mouseClick(window, Qt::LeftButton, {}, device(from));
-    QTest::qWait(QApplication::doubleClickInterval());
+    QTest::mouseClick(window, Qt::LeftButton, {}, device(from));  // its press next is no double click
+    platform::testing::Settle();
     QTest::mousePress(window, Qt::LeftButton, {}, device(from));
     QTest::mouseMove(window, device({from.x, from.y + dy / 2}));
     QTest::mouseMove(window, device({from.x, from.y + dy}));
@@ -1717,7 +1716,7 @@ TEST_F(FrameWatchesTest, OpeningAWorkspaceShowsItsWatchesAlone) {
 }
 
 // The blinker runs with its enabling input forced on from the debug bar, its timer and
-// its coil watched from their menus. For five seconds, and on until the rows have shown
+// its coil watched from their menus. For 50 polls (five seconds), and on until the rows have shown
 // three of the timer's values and both of the coil's states, the timer's row reads
 // T#...MS as the label under the block does, and the coil's row turns with the lamp
 // the screen shows: both show one poll's reading. Each comparison holds the
@@ -1727,6 +1726,7 @@ TEST_F(FrameWatchesTest, OpeningAWorkspaceShowsItsWatchesAlone) {
 // shows another reading; one where a packet came in all the same is left out. A row
 // that showed the sheet's readings otherwise would be apart at most of them.
 TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp) {
+  constexpr int32_t kObservedPolls = 50;
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("blinker"), nullptr);
@@ -1767,10 +1767,8 @@ TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp)
   std::vector<std::string> apart;  // the comparisons where the rows showed another reading
   int readings = 0;                // the timer's labels the sheet has shown
   std::string last;
-  QElapsedTimer clock;
-  clock.start();
   const int32_t firstPoll = GetPLCStatus().polls.load();
-  while (clock.elapsed() < 5000 || times.size() < 3 || states.size() < 2) {
+  while (GetPLCStatus().polls.load() - firstPoll < kObservedPolls || times.size() < 3 || states.size() < 2) {
     // A poll more between two comparisons, so that the live-control thread goes on; a
     // second of the timer takes some ten polls, 300 only a hang.
     const int32_t polls = GetPLCStatus().polls.load();
@@ -2168,8 +2166,21 @@ TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLig
                                !shown_.empty();
                       }))
       << output().substr(from) << ::testing::PrintToString(shown_);
-  // Some restarts of the animation.
-  QTest::qWait(3500);
+  // Some restarts of the animation, each of which collects its items again: the user
+  // widens the frame, and a second later the diagram's animation starts anew.
+  const auto collects = [&] {
+    const std::string told = output().substr(from);
+    int n = 0;
+    for (std::size_t at = told.find("Collect, visible="); at != std::string::npos;
+         at = told.find("Collect, visible=", at + 1))
+      ++n;
+    return n;
+  };
+  for (const int wider : {16, -16}) {
+    const int before = collects();
+    frame_->resize(frame_->width() + wider, frame_->height());
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return collects() > before; })) << output().substr(from);
+  }
   const std::string since = output().substr(from);
   EXPECT_EQ(shown_, std::vector<std::string>{"Connection OK"});
   for (const char* internal : {"RaiseError", ".cpp", "Internal error"})
