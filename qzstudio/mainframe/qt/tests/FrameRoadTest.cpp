@@ -260,6 +260,15 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
     QTest::keyClick(frame_->windowHandle(), key, modifiers);
   }
+  // The key of `command` typed once the frame offers the command: the end of the
+  // command before it (a run's, a stop's) may come after the state it shows.
+  void KeysOf(uint16_t command, Qt::Key key) {
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+      frame_->UpdateCommandStates();
+      return frame_->FindAction(command)->isEnabled();
+    })) << command;
+    Keys(key);
+  }
   // The watch row's value column; empty without the row.
   QString WatchValue(int row) const {
     QTreeWidgetItem* item = frame_->GetWatchPane()->List()->topLevelItem(row);
@@ -604,7 +613,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
   // F8 stops the program, Disconnect ends the link.
   void StopAndDisconnect() {
-    Keys(Qt::Key_F8);
+    KeysOf(kCmdStop, Qt::Key_F8);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
     frame_->FindAction(kCmdDisconnect)->trigger();
     EXPECT_TRUE(
@@ -876,7 +885,7 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
   EXPECT_FALSE(frame_->FindAction(kCmdStop)->isEnabled());
 
   // Run starts it again: stopped again, told again, after the Run's own line.
-  Keys(Qt::Key_F7);
+  KeysOf(kCmdRun, Qt::Key_F7);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchdogStops() == 2; }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
   toldLast(2);
@@ -1215,7 +1224,7 @@ TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUser
     const bool ran = CompileDownloadRun();
     EXPECT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
     if (ran) {
-      Keys(Qt::Key_F8);
+      KeysOf(kCmdStop, Qt::Key_F8);
       EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
     }
     EXPECT_TRUE(ChooseFromMenuBar("&Online", kCmdDisconnect));
@@ -1377,11 +1386,9 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
   // F7 and stops with F8, typed into the frame (the stop closed the debug diagram), as
   // often as the user likes.
   for (int round = 0; round < 2; ++round) {
-    frame_->OnTimer();
-    ASSERT_TRUE(frame_->FindAction(kCmdRun)->isEnabled()) << round;
-    Keys(Qt::Key_F7);
+    KeysOf(kCmdRun, Qt::Key_F7);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'R'; })) << round;
-    Keys(Qt::Key_F8);
+    KeysOf(kCmdStop, Qt::Key_F8);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; })) << round;
   }
   EXPECT_EQ(frame_->ExecuteCommand(kCmdDisconnect), 1);
@@ -1930,13 +1937,13 @@ TEST_F(FrameRoadTest, ThePerformanceFiguresAreTrueRatesOfTheRunAfterEachReRun) {
 
   ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
   ASSERT_NO_FATAL_FAILURE(trueRates("F10", -1));
-  Keys(Qt::Key_F8);
+  KeysOf(kCmdStop, Qt::Key_F8);
   int stoppedAt = stopped();
   ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
   ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F10", stoppedAt));
-  Keys(Qt::Key_F8);
+  KeysOf(kCmdStop, Qt::Key_F8);
   stoppedAt = stopped();
-  Keys(Qt::Key_F7);
+  KeysOf(kCmdRun, Qt::Key_F7);
   ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F7", stoppedAt));
   EXPECT_GT(painted.readings, 0);
   EXPECT_EQ(painted.wrong, std::vector<std::string>{});
