@@ -84,8 +84,8 @@ endif()
 
 # One GoogleTest executable registered with CTest, one CTest test per case.
 #   qz_add_gtest(name [XVFB] SOURCES ... [LIBS ...])
-# XVFB: a program that shows real windows; it runs as one CTest test under a
-# virtual X server (xvfb-run) with the X platform, and is skipped where xvfb-run
+# XVFB: a program that shows real windows; each of its cases runs under a virtual X
+# server of its own (xvfb-run) with the X platform, and it is skipped where xvfb-run
 # is not installed.
 function(qz_add_gtest name)
   if(NOT QZ_BUILD_TESTS)
@@ -98,45 +98,32 @@ function(qz_add_gtest name)
   set_property(GLOBAL APPEND PROPERTY QZ_TEST_TARGETS ${name})
   set(data "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_XVFB)
-    qz_add_xvfb_test(${name} ${data})
-    return()
+    find_program(QZ_XVFB_RUN xvfb-run)
+    if(NOT QZ_XVFB_RUN)
+      add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed")
+      set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "xvfb-run is not installed" LABELS ${name})
+      return()
+    endif()
+    qz_xvfb_launcher(${name})
   endif()
   # Each test carries its program's name as a label, so a run can pick programs. A
-  # parameterised test is named by its name generator, never by its value's bytes.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  # parameterised test is named by its name generator, never by its value's bytes. The
+  # list of cases is asked for at the run, with a bound a busy machine meets.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT ${data} LABELS ${name})
 endfunction()
 
-# The CTest test of a real-window program (see qz_add_gtest).
-function(qz_add_xvfb_test name data)
-  find_program(QZ_XVFB_RUN xvfb-run)
-  if(QZ_XVFB_RUN)
-    # Each program looks for a free display from a number of its own: started at once,
-    # two that looked from one number could both take it, and one of them would find
-    # no server.
-    get_property(servers GLOBAL PROPERTY QZ_XVFB_SERVERS)
-    if(NOT servers)
-      set(servers 0)
-    endif()
-    math(EXPR server "100 + 20 * ${servers}")
-    math(EXPR servers "${servers} + 1")
-    set_property(GLOBAL PROPERTY QZ_XVFB_SERVERS ${servers})
-    add_test(NAME ${name}
-      COMMAND ${QZ_XVFB_RUN} -a -n ${server} -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set(environment "QZ_TEST_PLATFORM=xcb;${data}")
-    # The X platform's system libraries (xkbcommon, D-Bus) read past their strings'
-    # ends and keep allocations to the end: a sanitizer build checks these programs
-    # without those two checks.
-    if(QZ_SANITIZE)
-      list(APPEND environment "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=0")
-    endif()
-    # It runs all its cases in one test, among the longest: a run starts it first.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${name} COST 1000)
-  else()
-    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed")
-    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "xvfb-run is not installed" LABELS ${name})
+# Runs the real-window program `name`, for its list of cases and for each case, under
+# cmake/xvfb-test.sh (see qz_add_gtest).
+function(qz_xvfb_launcher name)
+  set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh ${QZ_XVFB_RUN})
+  # The X platform's system libraries (xkbcommon, D-Bus) read past their strings' ends
+  # and keep allocations to the end: a sanitizer build checks these programs without
+  # those two checks.
+  if(QZ_SANITIZE)
+    list(PREPEND launcher ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=0")
   endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
 endfunction()
 
 # A sanitizer tree checks the libraries under test; the test programs' own code is never

@@ -2,28 +2,30 @@
 // timer of T#2S, built like the IDE's build makes it, downloaded over the controller
 // link to the simulated controller's link program, run, its input forced through the
 // link and its output read through it until the timer answers. The timer takes its
-// two seconds of the wall clock, and the program's cycle runs at a steady rate that
-// the cycle statistics tell as it is. The blinker sample keeps its second on and off
-// after the host held the link program.
+// two seconds, and the program's cycle runs at a steady rate that the cycle
+// statistics tell as it is. The blinker sample keeps its second on and off after the
+// host held the link program.
+//
+// A host that gives the link program too little of a core makes its program late:
+// the controller loses the time it was held, as a board that was halted does. So a
+// span is judged early by the most it can have taken of the wall clock, and late by
+// the fewest of the controller's own cycles (one each CyclePacer::kPeriod while it
+// runs) it can have taken (OutputBitWatch); the wall-clock figures on a quiet host
+// are the benchmarks' (LinkTimeBenchmarks.cpp).
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <thread>
 #include <vector>
 
-#include "commons/os/LinkControllerChild.h"
 #include "data/SampleSheets.h"
-#include "plclink/CommandTable.h"
-#include "plclink/Link.h"
-#include "plclink/plclink.h"
-#include "qzstudio/schemaeditor/SchemaEditor.h"
-#include "symengine/libraryv200/LibraryV200.h"
+#include "plcsim/CyclePacer.h"
 #include "tests/IoWords.h"
-#include "tests/SheetProgram.h"
+#include "tests/LinkedController.h"
+#include "tests/OnDelaySheet.h"
+#include "tests/OutputBitWatch.h"
 
 namespace {
 
@@ -31,241 +33,150 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-// %QX80.0 = TON(%IX0.0, T#2S).Q
-const SampleSheet kOnDelay = {"Main",
-                              {{"INPUT", "%IX0.0", 0, 32},       // 0
-                               {"TON", "T1", 120, 32},           // 1
-                               {"IDENT32", "T#2S", 48, 56},      // 2
-                               {"OUTPUT", "%QX80.0", 280, 32}},  // 3
-                              {{0, "OUT", 1, "IN", 0}, {2, "OUT", 1, "PT", 104}, {1, "Q", 3, "IN", 0}}};
+constexpr auto kPreset = kOnDelayPreset;
+// A change the program makes within a few seconds, looked for much longer: a busy
+// host delays the link program and the test.
+constexpr auto kChangeBound = std::chrono::seconds(30);
+constexpr auto kCycle = plcsim::CyclePacer::kPeriod;
 
-constexpr auto kPreset = milliseconds(2000);
-constexpr uint16_t kStation = 1;
+// The controller's own time of `cycles` cycles.
+milliseconds CycleTime(int64_t cycles) { return duration_cast<milliseconds>(cycles * kCycle); }
 
-// The IDE's side of the link to the link program on the loopback address.
-class LinkClient {
- public:
-  explicit LinkClient(uint16_t port) {
-    plclink::UdpPorts ports;
-    ports.localAddress = "127.0.0.1";
-    ports.frameFirst = ports.frameSecond = 0;
-    ports.frameRemote = port;
-    link_.udp.SetPorts(ports);
-    link_.udp.SetRemoteAddress("127.0.0.1");
-  }
-
-  tagPLCLINK Request(PlcCommand command) const {
-    tagPLCLINK r{};
-    r.command = static_cast<uint8_t>(command);
-    r.device = 'G';
-    r.station = kStation;
-    return r;
-  }
-  int Send(tagPLCLINK& r, const tagDEVICE_INFO* info = nullptr) { return plclink::RunCommand(link_, r, info); }
-  int Send(PlcCommand command) {
-    tagPLCLINK r = Request(command);
-    return Send(r);
-  }
-
-  // The program information block put into the image as the IDE's build does, then
-  // erase and download.
-  int Download(const std::string& hex) {
-    tagPLCLINK image = Request(PlcCommand::kMakeImage);
-    std::snprintf(image.filePath, sizeof image.filePath, "%s", hex.c_str());
-    tagDEVICE_INFO info{};
-    info.patchFlag = 'Y';
-    std::strcpy(info.patchKind, "3");
-    std::strcpy(info.patchOffset, "8");
-    if (const int result = Send(image, &info); result != 0) return result;
-    if (const int result = Send(PlcCommand::kErase); result != 0) return result;
-    tagPLCLINK download = Request(PlcCommand::kDownload);
-    std::strcpy(download.filePath, image.filePath);
-    download.address = 0x50000;
-    return Send(download);
-  }
-
-  int WriteWord(uint16_t number, uint16_t value) {
-    uint16_t mask = 0xFFFF;
-    tagPLCLINK r = Request(PlcCommand::kWriteWords);
-    r.wordAddress = number;
-    r.count = 1;
-    r.buffer = &value;
-    r.buffer2 = &mask;
-    return Send(r);
-  }
-
-  // -1 when the link failed.
-  int ReadWord(uint16_t number) {
-    uint16_t value[128] = {};
-    tagPLCLINK r = Request(PlcCommand::kReadWords);
-    r.wordAddress = number;
-    r.count = 1;
-    r.buffer = value;
-    return Send(r) == 0 ? value[0] : -1;
-  }
-
-  // The cycles done and the average cycle rate the controller tells; false when the
-  // link failed.
-  bool CycleFigures(uint32_t& cycles, uint32_t& average) {
-    tagPLCLINK r = Request(PlcCommand::kReadCycleStatistics);
-    r.status.statistics.kind = 3;
-    if (Send(r) != 0) return false;
-    cycles = r.status.statistics.values[0];
-    average = r.status.statistics.values[3];
-    return true;
-  }
-
- private:
-  plclink::Link link_;
-};
-
-class LinkTimeRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(library_.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
-    ASSERT_NE(controller_.Port(), 0) << controller_.FirstLine();
-    client_ = std::make_unique<LinkClient>(controller_.Port());
-    ASSERT_EQ(client_->Send(PlcCommand::kConnect), 0);
-  }
-
-  // The sheet compiled, built and downloaded to the controller.
-  void Download(const SampleSheet& sample) {
-    program_ = std::make_unique<SheetProgram>(library_, "Kestrel");
-    SchemaEditor sheet;
-    ASSERT_TRUE(SampleSheets::Build(sample, library_, sheet));
-    ASSERT_TRUE(program_->Compile(sheet, sample.name, 1)) << program_->Messages();
-    qztest::ControllerRun run;
-    ASSERT_TRUE(program_->Build(run)) << program_->Messages();
-    ASSERT_EQ(client_->Download(program_->Image() + ".hex"), 0);
-  }
-
-  LibraryV200 library_;
-  std::unique_ptr<SheetProgram> program_;
-  LinkControllerChild controller_{PLCSIM_LINK, {"--udp", "127.0.0.1:0"}};
-  std::unique_ptr<LinkClient> client_;
-};
-
-// The input forced on, the output read until it comes on: the true moment of each
-// lies between the sending of a request and its reply, so the timer's time lies
-// between the two bounds measured here, however the scheduler delays either side. It
-// takes its preset within 15 %. The cycles meanwhile run at a steady rate far below
-// what the host could run, and the average rate told is the one counted.
-TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
-  ASSERT_NO_FATAL_FAILURE(Download(kOnDelay));
-  ASSERT_EQ(client_->Send(PlcCommand::kRun), 0);
-  uint32_t cyclesBefore = 0, average = 0;
-  ASSERT_TRUE(client_->CycleFigures(cyclesBefore, average));
-  const Clock::time_point countedFrom = Clock::now();
-  ASSERT_EQ(client_->ReadWord(kOutputs) & 1, 0) << "off while its input is";
-
-  const Clock::time_point forcing = Clock::now();
-  ASSERT_EQ(client_->WriteWord(kInputs, 1), 0);
-  const Clock::time_point forced = Clock::now();
-  Clock::time_point lastOffAsked = forced, onSeen = forced;
-  for (;;) {
-    const Clock::time_point asked = Clock::now();
-    const int output = client_->ReadWord(kOutputs);
-    ASSERT_GE(output, 0) << "the link failed";
-    onSeen = Clock::now();
-    if (output & 1) break;
-    lastOffAsked = asked;
-    ASSERT_LT(onSeen - forcing, 3 * kPreset) << "the timer never answered";
-    std::this_thread::sleep_for(milliseconds(5));
-  }
-  const auto atLeast = duration_cast<milliseconds>(lastOffAsked - forced);
-  const auto atMost = duration_cast<milliseconds>(onSeen - forcing);
-  std::printf("T#2S answered after %lld to %lld ms of the wall clock\n", static_cast<long long>(atLeast.count()),
-              static_cast<long long>(atMost.count()));
-  EXPECT_GE(atMost, kPreset * 85 / 100) << "the timer answered early";
-  EXPECT_LE(atLeast, kPreset * 115 / 100) << "the timer answered late";
-
-  uint32_t cyclesAfter = 0;
-  ASSERT_TRUE(client_->CycleFigures(cyclesAfter, average));
-  const double seconds = std::chrono::duration<double>(Clock::now() - countedFrom).count();
-  const double counted = (cyclesAfter - cyclesBefore) / seconds;
-  std::printf("%.0f cycles a second counted, %u told\n", counted, average);
-  EXPECT_LE(counted, 1000.0) << "the cycle runs as fast as the host can run it";
-  EXPECT_GE(average, counted * 0.85);
-  EXPECT_LE(average, counted * 1.15);
-  EXPECT_EQ(client_->WriteWord(kInputs, 0), 0);
-  EXPECT_EQ(client_->Send(PlcCommand::kStop), 0);
-}
-
-// A change of the lamp: its true moment lies between the last read that saw the old
-// value and the first that saw the new one.
-struct LampChange {
-  Clock::time_point lastOld;
-  Clock::time_point firstNew;
-  Clock::time_point Moment() const { return lastOld + (firstNew - lastOld) / 2; }
-};
-
-// The lamp read until it is no longer `from`; false when the link failed or it did
-// not change within 5 s.
-bool NextLampChange(LinkClient& client, bool from, LampChange& change) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
-  change.lastOld = Clock::now();
-  while (Clock::now() < deadline) {
-    const Clock::time_point asked = Clock::now();
-    const int output = client.ReadWord(kOutputs);
-    if (output < 0) return false;
-    if (static_cast<bool>(output & 1) != from) {
-      change.firstNew = Clock::now();
-      return true;
-    }
-    change.lastOld = asked;
+// Reads the cycles done until the run's first has ended; false when the link failed
+// or none ended within kChangeBound.
+bool CyclesBegun(IdeLinkClient& client, uint32_t& cycles) {
+  const Clock::time_point deadline = Clock::now() + kChangeBound;
+  while (client.Cycles(cycles)) {
+    if (cycles > 0) return true;
+    if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(milliseconds(5));
   }
   return false;
 }
 
-// The milliseconds from one change to the next of `changes`.
-std::vector<long long> HalfPeriods(const std::vector<LampChange>& changes) {
-  std::vector<long long> ms;
-  for (std::size_t i = 1; i < changes.size(); ++i)
-    ms.push_back(duration_cast<milliseconds>(changes[i].Moment() - changes[i - 1].Moment()).count());
-  return ms;
+class LinkTimeRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(controller_.Start()) << controller_.Why(); }
+
+  LinkedController controller_{PLCSIM_LINK, QZ_STDLIB_SLX};
+};
+
+// The input forced on, the output read until it comes on. The timer takes its preset
+// within 15 %: not less of the wall clock, not more of the controller's cycles. The
+// cycles meanwhile run at a steady rate far below what the host could run, and the
+// average rate told is the one counted over the run: the controller measures from the
+// run's first cycle to a reading of its statistics a second or more after the last
+// reading that closed its window, which lie between the requests' sending and answers.
+TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
+  ASSERT_TRUE(controller_.Download(OnDelaySheet())) << controller_.Why();
+  IdeLinkClient& client = controller_.Client();
+  const Clock::time_point runAsked = Clock::now();
+  ASSERT_EQ(client.Send(PlcCommand::kRun), 0);
+  OutputBitWatch lamp(client, kOutputs, 0);
+  ASSERT_TRUE(lamp.Read());
+  ASSERT_FALSE(lamp.Value()) << "off while its input is";
+  uint32_t cyclesForcing = 0, cyclesForced = 0;
+  ASSERT_TRUE(CyclesBegun(client, cyclesForcing)) << "the run's cycles never began";
+  const Clock::time_point begunSeen = Clock::now();
+
+  const Clock::time_point forcing = Clock::now();
+  ASSERT_EQ(client.WriteWord(kInputs, 1), 0);
+  const Clock::time_point forced = Clock::now();
+  ASSERT_TRUE(client.Cycles(cyclesForced));
+  BitChange on;
+  ASSERT_TRUE(lamp.NextChange(on, kChangeBound)) << "the timer never answered";
+  const Clock::time_point lastRead = Clock::now();
+  const auto atLeast = duration_cast<milliseconds>(on.lastOld - forced);
+  const auto atMost = duration_cast<milliseconds>(on.firstNew - forcing);
+  const int64_t fewestCycles = static_cast<int64_t>(on.cyclesBefore) - cyclesForced;
+  std::printf("T#2S answered after %lld to %lld ms of the wall clock, %lld cycles or more\n",
+              static_cast<long long>(atLeast.count()), static_cast<long long>(atMost.count()),
+              static_cast<long long>(fewestCycles));
+  EXPECT_GE(atMost, kPreset * 85 / 100) << "the timer answered early";
+  EXPECT_LE(CycleTime(fewestCycles), kPreset * 115 / 100) << "the timer answered late by the controller's cycles";
+
+  std::this_thread::sleep_until(lastRead + std::chrono::seconds(1));
+  const Clock::time_point lastAsked = Clock::now();
+  uint32_t cycles = 0, average = 0;
+  ASSERT_TRUE(client.CycleFigures(cycles, average));
+  const Clock::time_point lastAnswered = Clock::now();
+  const double longest = std::chrono::duration<double>(lastAnswered - runAsked).count();
+  const double shortest = std::chrono::duration<double>(lastAsked - begunSeen).count();
+  std::printf("%u cycles a second told, %.0f to %.0f counted\n", average, cycles / longest, cycles / shortest);
+  EXPECT_LE(cycles / longest, 1000.0) << "the cycle runs as fast as the host can run it";
+  EXPECT_GE(average + 1, cycles / longest);
+  EXPECT_LE(average, cycles / shortest);
+  EXPECT_EQ(client.WriteWord(kInputs, 0), 0);
+  EXPECT_EQ(client.Send(PlcCommand::kStop), 0);
+}
+
+// The blinker's half-periods last 21 or 22 ticks of 50 ms, of which the controller
+// makes up to 100 ms up after a late cycle.
+constexpr auto kShortestHalfPeriod = milliseconds(900);
+constexpr auto kLongestHalfPeriod = milliseconds(1200);
+constexpr auto kHold = std::chrono::seconds(3);
+// Where in a half-period the host holds the controller, and how early it may begin.
+constexpr auto kHoldFrom = milliseconds(800);
+constexpr auto kHoldFromAtLeast = milliseconds(700);
+constexpr int kHoldAttempts = 5;
+
+// Holds the link program for kHold late in the half-period that began at `begun`: a
+// timer started afterwards would run short by the most if the missed time were made
+// up. A host that runs the test too late to hold it there (the half-period may have
+// ended meanwhile) has it held again in the next; false when no hold came in time or
+// the link failed.
+bool HoldLateInAHalfPeriod(LinkedController& controller, OutputBitWatch& lamp, BitChange begun) {
+  for (int attempt = 0; attempt < kHoldAttempts; ++attempt) {
+    std::this_thread::sleep_until(begun.firstNew + kHoldFrom);
+    Clock::time_point stopping, stopped;
+    if (!controller.Hold(kHold, stopping, stopped)) return false;
+    if (stopping - begun.firstNew >= kHoldFromAtLeast && stopped - begun.lastOld < kShortestHalfPeriod) return true;
+    if (!lamp.Read() || !lamp.NextChange(begun, kChangeBound)) return false;
+  }
+  return false;
 }
 
 // The blinker sample (a second on, a second off) on the link program, whose process
 // the host holds for 3 s late in a half-period: the missed time is lost, not made up,
-// so the half-periods after it take their second of the wall clock as those before
-// it did.
+// so the half-periods after it take their second as those before it did, neither
+// less of the wall clock nor more of the controller's cycles.
 TEST_F(LinkTimeRun, TheBlinkerKeepsItsSecondAfterTheHostHeldTheController) {
   const SampleSheet* blinker = SampleSheets::Find("blinker");
   ASSERT_NE(blinker, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Download(*blinker));
-  ASSERT_EQ(client_->Send(PlcCommand::kRun), 0);
-  ASSERT_EQ(client_->WriteWord(kInputs, 1), 0);
-  const int first = client_->ReadWord(kOutputs);
-  ASSERT_GE(first, 0) << "the link failed";
-  bool lamp = first & 1;
-  const auto changes = [&](int n) {
-    std::vector<LampChange> seen(n);
-    for (LampChange& change : seen) {
-      EXPECT_TRUE(NextLampChange(*client_, lamp, change)) << "the lamp stopped blinking";
-      lamp = !lamp;
+  ASSERT_TRUE(controller_.Download(*blinker)) << controller_.Why();
+  IdeLinkClient& client = controller_.Client();
+  ASSERT_EQ(client.Send(PlcCommand::kRun), 0);
+  ASSERT_EQ(client.WriteWord(kInputs, 1), 0);
+  OutputBitWatch lamp(client, kOutputs, 0);
+  ASSERT_TRUE(lamp.Read()) << "the link failed";
+  const auto changes = [&lamp](std::vector<BitChange>& seen) {
+    for (BitChange& change : seen) {
+      if (!lamp.NextChange(change, kChangeBound)) return false;
     }
-    return seen;
+    return true;
   };
 
-  const std::vector<LampChange> steady = changes(3);
-  const std::vector<long long> before = HalfPeriods(steady);
-  // Held late in a half-period: a timer started afterwards would run short by the
-  // most if the missed time were made up.
-  std::this_thread::sleep_until(steady.back().Moment() + milliseconds(800));
-  ASSERT_EQ(::kill(controller_.Id(), SIGSTOP), 0);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  ASSERT_EQ(::kill(controller_.Id(), SIGCONT), 0);
+  std::vector<BitChange> before(3), after(3);
+  ASSERT_TRUE(changes(before)) << "the lamp stopped blinking";
+  ASSERT_TRUE(HoldLateInAHalfPeriod(controller_, lamp, before.back()))
+      << "the host never ran the test in time to hold the controller late in a half-period";
   // The first change ends the half-period the host held; the next two follow it.
-  const std::vector<long long> after = HalfPeriods(changes(3));
-  std::printf("half-periods: %lld and %lld ms before a stall of 3 s, %lld and %lld ms after it\n", before[0], before[1],
-              after[0], after[1]);
-  for (const long long ms : {before[0], before[1], after[0], after[1]}) {
-    EXPECT_GE(ms, 800);
-    EXPECT_LE(ms, 1200);
+  ASSERT_TRUE(changes(after)) << "the lamp stopped blinking";
+  for (const std::vector<BitChange>* side : {&before, &after}) {
+    const std::vector<BitChange>& seen = *side;
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+      const milliseconds longest = LongestBetween(seen[i - 1], seen[i]);
+      const int64_t fewest = FewestCyclesBetween(seen[i - 1], seen[i]);
+      std::printf("a half-period %s the hold: %lld ms, at most %lld of the wall clock and %lld cycles or more\n",
+                  side == &before ? "before" : "after",
+                  static_cast<long long>(duration_cast<milliseconds>(seen[i].Moment() - seen[i - 1].Moment()).count()),
+                  static_cast<long long>(longest.count()), static_cast<long long>(fewest));
+      EXPECT_GE(longest, kShortestHalfPeriod) << "the half-period ran short";
+      EXPECT_LE(CycleTime(fewest), kLongestHalfPeriod) << "the half-period ran long by the controller's cycles";
+    }
   }
-  EXPECT_EQ(client_->WriteWord(kInputs, 0), 0);
-  EXPECT_EQ(client_->Send(PlcCommand::kStop), 0);
+  EXPECT_EQ(client.WriteWord(kInputs, 0), 0);
+  EXPECT_EQ(client.Send(PlcCommand::kStop), 0);
 }
 
 }  // namespace

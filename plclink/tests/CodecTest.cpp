@@ -183,7 +183,7 @@ TEST(FrameWaitTest, DropsAFrameWithAWrongCheckAndWaitsOn) {
 TEST(FrameWaitTest, DrainDiscardsWhatWaitsAndResetsTheReceiver) {
   LinkOnWire l = LinkOnWire::Make(Over::Pty);
   l.wire->Send({0xF7, 0xE0, 0x05});
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(l.InputArrived());
   DrainInput(l.link->channels, l.link->receiver, 0, 100, 100, true);
   EXPECT_FALSE(l.link->channels.HasInput(0));
   l.wire->Send(MakeFrame(0xA6, 1, {}));

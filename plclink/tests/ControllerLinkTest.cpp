@@ -147,7 +147,9 @@ TEST_P(ControllerLinkTest, ConnectDownloadRunAndStop) {
   EXPECT_EQ(Send(9), 0);
   EXPECT_EQ(Status(), 'R');
   const uint16_t before = ReadWord(10);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ReadWord(10) == before && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_NE(ReadWord(10), before) << "the program's cycle counter moves";
   EXPECT_EQ(Send(10), 0);
   EXPECT_EQ(Status(), 'S');

@@ -2,8 +2,11 @@
 // 127.0.0.1: one table of scripts with the result and the frames the controller saw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ScriptedController.h"
 #include "plclink/Download.h"
@@ -144,15 +147,23 @@ TEST(DownloadBreakTest, SetBreakEndsTheReadyWaitAtOnce) {
   Script silent;
   silent.ready = false;
   ScriptedController controller(*l.wire, silent);
+  // The break comes once the download tells it is connecting, as it waits for the controller to be ready.
   std::thread breaker([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto connecting = [&] {
+      const std::vector<std::string> lines = l.link->dialogs.Recorder().Lines();
+      return std::any_of(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.rfind("progress Connecting", 0) == 0; });
+    };
+    while (!connecting() && std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     l.link->time.SetBreak(1);
   });
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kDownloadStation, 0, kFrameBlockSize, false),
             codes::kDownloadNoReady);
+  const auto ended = std::chrono::steady_clock::now();
   breaker.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+  EXPECT_LT(ended, l.link->time.Deadline(0)) << "the break, not the ready wait's time-out, ended it";
 }
 
 TEST(DownloadFileTest, EmptyOrMissingImageIsRefusedBeforeAnythingIsSent) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/SerialPort.h"
@@ -188,6 +189,18 @@ struct LinkOnWire {
     l.channel = udpKind == UdpWorkers::kFrame ? 2 : 1;
     l.wire = std::move(udp);
     return l;
+  }
+
+  // Waits until what the far end sent waits on the link's channel; false when nothing
+  // came within a bound far above what a busy machine's pseudo-terminal or loopback
+  // takes.
+  bool InputArrived() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!link->channels.HasInput(channel)) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 };
 

@@ -162,7 +162,7 @@ TEST_F(WakeUpTest, SingleConnectionAttempt) {
       l.wire->Send({'*', 'A', 'C', 'K', '#', 'E', 'S', 'C', '0', '0', '0', '4', '2', ',', '1', '\n'});
   });
   l.wire->Send({0x11, 0x22});  // stale input is drained first
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(l.InputArrived());
   EXPECT_TRUE(AsciiConnectOnce(link, 0, r, nullptr, true));
   peer.join();
   lines = link.dialogs.Recorder().Lines();

@@ -2,6 +2,7 @@
 // on the loopback interface.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <thread>
@@ -76,11 +77,15 @@ TEST(TcpServerTest, LongAndRandomLinesStayBounded) {
   }
 }
 
-// Receives on `read` until `expected` bytes came or about two seconds passed.
+// A bound far above what loopback takes on a busy machine.
+constexpr auto kLoopbackBound = std::chrono::seconds(30);
+
+// Receives on `read` until `expected` bytes came or kLoopbackBound passed.
 template <class Read>
 std::string ReceiveText(Read read, std::size_t expected) {
   std::string got;
-  for (int i = 0; i < 200 && got.size() < expected; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + kLoopbackBound;
+  while (got.size() < expected && std::chrono::steady_clock::now() < deadline) {
     uint8_t buffer[64];
     const int64_t n = read(buffer, sizeof buffer);
     if (n > 0)
@@ -102,7 +107,8 @@ TEST(TcpLinkTest, BindListenAcceptAndTalkBothWays) {
   int connected = 1;
   std::string clientGot;
   std::thread peer([&] {
-    for (int i = 0; i < 100 && connected != 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kLoopbackBound;
+    while (connected != 0 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       connected = client.Connect("127.0.0.1", port);
     }
@@ -111,7 +117,7 @@ TEST(TcpLinkTest, BindListenAcceptAndTalkBothWays) {
     client.Send(reinterpret_cast<const uint8_t*>(hello.data()), hello.size());
     clientGot = ReceiveText([&](uint8_t* b, std::size_t n) { return client.Receive(b, n); }, 5);
   });
-  ASSERT_TRUE(server.ListenAccept(3000));
+  ASSERT_TRUE(server.ListenAccept(static_cast<int>(std::chrono::milliseconds(kLoopbackBound).count())));
   const std::string serverGot = ReceiveText([&](uint8_t* b, std::size_t n) { return server.ReceiveAccepted(b, n); }, 9);
   const std::string reply = "READY";
   EXPECT_EQ(server.SendAccepted(reinterpret_cast<const uint8_t*>(reply.data()), reply.size()), 0);

@@ -2,6 +2,7 @@
 // polling read with the recording dialogs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "LinkTestSupport.h"
@@ -74,12 +75,15 @@ TEST(TimeBaseTest, ReplyWaitEndsOnTimeWithoutAnyPump) {
 TEST(TimeBaseTest, BreakEndsARunningWaitAtOnce) {
   LinkOnWire l = LinkOnWire::Make(Over::Udp);
   TimeBase& time = l.link->time;
+  std::atomic<bool> waiting{false};
   std::thread breaker([&] {
-    std::this_thread::sleep_for(milliseconds(100));
+    while (!waiting.load()) std::this_thread::sleep_for(milliseconds(1));
     time.SetBreak(1);
   });
-  const TimedWait t =
-      OnWorker(time, [&] { EXPECT_EQ(WaitReply(l.link->channels, l.link->receiver, 2, 5000, 5000), 0); });
+  const TimedWait t = OnWorker(time, [&] {
+    waiting.store(true);
+    EXPECT_EQ(WaitReply(l.link->channels, l.link->receiver, 2, 5000, 5000), 0);
+  });
   breaker.join();
   EXPECT_LT(t.ended, t.deadline) << "the break, not the time-out, ended the wait";
 }
@@ -103,7 +107,9 @@ TEST_F(RetryMachineTest, FourthFailingReadOpensTheDialogAndSuccessClosesIt) {
   EXPECT_EQ(Lines(), std::vector<std::string>(
                          {"show retry PLC doesn't responds ... ", "countdown Automatic retry in 15 seconds ..."}));
   EXPECT_EQ(Fail(), codes::kNoBlockReply) << "the second has not run out yet";
-  std::this_thread::sleep_for(milliseconds(1050));
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+  while (!link.time.Expired(RetryMachine::kRetrySlot) && Clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(10));
   EXPECT_EQ(Fail(), codes::kNoBlockReply);
   EXPECT_EQ(Lines().back(), "countdown Automatic retry in 14 seconds ...");
   EXPECT_EQ(link.retry.After(0, [] {}), 0);

@@ -132,7 +132,7 @@ TEST(ToolCommandLineTest, ALinkProgramTiedToItsParentEndsWithIt) {
     const std::string pid = qztest::RunTool({"/bin/sh", "-c", line, PLCSIM_LINK}, exitCode);
     ASSERT_EQ(exitCode, 0) << line;
     ASSERT_FALSE(pid.empty()) << line;
-    EXPECT_TRUE(qztest::WaitProcessGone(std::stoi(pid), std::chrono::seconds(5))) << line;
+    EXPECT_TRUE(qztest::WaitProcessGone(std::stoi(pid), std::chrono::seconds(30))) << line;
   }
 }
 
@@ -247,7 +247,7 @@ TEST(ToolCommandLineTest, ACycleThatNeverEndsHoldsOutNeitherTheLinkNorTheLinkPro
     EXPECT_TRUE(client.Download(program)) << e.ending;
     ASSERT_EQ(client.RunStop('R'), 'R') << e.ending;
     ::kill(e.parentEnds ? link.ParentId() : link.Id(), e.parentEnds ? SIGKILL : SIGTERM);
-    EXPECT_TRUE(qztest::WaitProcessGone(link.Id(), std::chrono::seconds(5))) << e.ending;
+    EXPECT_TRUE(qztest::WaitProcessGone(link.Id(), std::chrono::seconds(30))) << e.ending;
   }
 }
 

@@ -31,12 +31,12 @@
 namespace platform {
 namespace {
 
-// Processes UI events until `done` holds or five seconds have passed.
+// Processes UI events until `done` holds or 30 s have passed.
 template <class Done>
 bool PumpUntil(Done done) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
 }
 

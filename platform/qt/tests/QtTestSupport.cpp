@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -27,9 +27,16 @@ std::string TestDataPath(std::string_view name) {
   return std::string(folder != nullptr ? folder : ".") + "/" + std::string(name);
 }
 
-QImage ScreenOf(const QWidget& widget, int settleMs) {
-  const QDeadlineTimer settled(settleMs);
-  while (!settled.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+void Settle() {
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds; ++round) {
+    QCoreApplication::processEvents();
+    QGuiApplication::sync();
+  }
+}
+
+QImage ScreenOf(const QWidget& widget) {
+  Settle();
   const QPoint at = widget.mapToGlobal(QPoint(0, 0));
   return widget.screen()
       ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())

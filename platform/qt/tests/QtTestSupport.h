@@ -1,6 +1,7 @@
 // Helpers of the Qt tests: an image's PNG bytes, its pixels as stored colours, the
-// path of a file in the test's data folder (QZ_TEST_DATA), what the screen shows of a
-// widget, the part of a widget its window shows, and a PDF file's page as a picture.
+// path of a file in the test's data folder (QZ_TEST_DATA), the program settled with the
+// X server, what the screen shows of a widget, the part of a widget its window shows, and a PDF file's page as a
+// picture.
 #pragma once
 
 #include <QByteArray>
@@ -17,9 +18,16 @@ namespace platform::testing {
 QByteArray Png(const QImage& image);
 Color PixelAt(const QImage& image, int x, int y);
 std::string TestDataPath(std::string_view name);
-// What the screen shows where the widget lies (a real window's test), once the events
-// of `settleMs` have been handled and its paints have reached the X server.
-QImage ScreenOf(const QWidget& widget, int settleMs = 300);
+// Handles what the program has pending and has the X server show what it painted,
+// however slowly either runs: the posted events (layouts, paints and the flushes of the
+// windows' pictures to the server) and the timers due, then a round trip to the server,
+// whose events sent meanwhile (exposures, moves) come back with it and are handled in
+// turn; a few rounds, as what one round uncovers or moves paints in the next. A real
+// window's test settles before it grabs the screen, and where it waits for a click or a
+// key to have been handled.
+void Settle();
+// What the screen shows where the widget lies (a real window's test), settled.
+QImage ScreenOf(const QWidget& widget);
 // The part of the widget that its ancestors and its window leave visible, in the
 // window's coordinates.
 QRect VisibleRect(const QWidget& widget);

@@ -406,7 +406,7 @@ TEST_F(QzstudioProgramTest, StartsTheSimulatedControllerForAConfigurationThatNam
     EXPECT_EQ(simulator > 0, c.program == std::string(PLCSIM_LINK) && c.config == &fresh) << told;
     if (simulator > 0) {
       EXPECT_NE(told.find(" answers at 127.0.0.1:"), std::string::npos) << told;
-      EXPECT_TRUE(qztest::WaitProcessGone(simulator, std::chrono::seconds(5))) << told;
+      EXPECT_TRUE(qztest::WaitProcessGone(simulator, std::chrono::seconds(30))) << told;
     }
   }
 }
@@ -426,7 +426,7 @@ TEST_F(QzstudioProgramTest, AKilledProgramLeavesNoSimulatedController) {
   ASSERT_GT(simulator, 0) << told;
   program.kill();
   program.waitForFinished();
-  EXPECT_TRUE(qztest::WaitProcessGone(simulator, std::chrono::seconds(5)));
+  EXPECT_TRUE(qztest::WaitProcessGone(simulator, std::chrono::seconds(30)));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(BalloonMessageWindowTest, TwoCallsGiveTwoWindowsEachClosingAfter4000Ms) {
 TEST_F(BalloonMessageWindowTest, ACallFromAnotherThreadShowsOnTheUiThreadWithoutWaiting) {
   std::thread caller([] { ShowBalloonMessage("Worker", "Done", nullptr, 2); });
   caller.join();
-  EXPECT_TRUE(QTest::qWaitFor([] { return OpenMessages().size() == 1; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return OpenMessages().size() == 1; }, 30000));
   EXPECT_EQ(OpenMessages()[0]->Message().Icon(), MessageIcon::Warning);
 }
 

@@ -24,7 +24,7 @@ std::string ScreenAt(const QPoint& global) {
 
 // Waits until the screen shows `colour` at `global`.
 bool ScreenShows(const QPoint& global, const std::string& colour) {
-  return QTest::qWaitFor([&] { return ScreenAt(global) == colour; }, 5000);
+  return QTest::qWaitFor([&] { return ScreenAt(global) == colour; }, 30000);
 }
 
 TEST(BalloonWindow, ItsOwnWindowAtTheAnchorClosingWhenThePointerLeaves) {
@@ -54,7 +54,7 @@ TEST(BalloonWindow, ItsOwnWindowAtTheAnchorClosingWhenThePointerLeaves) {
   EXPECT_EQ(ScreenAt(anchor + QPoint(balloon->width() - 3, 3)), kHostName);
 
   QCursor::setPos(anchor + QPoint(balloon->width() + 40, balloon->height() + 40));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 30000));
   EXPECT_TRUE(ScreenShows(anchor + QPoint(20, 45), kHostName));
 }
 

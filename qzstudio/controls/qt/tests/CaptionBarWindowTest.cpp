@@ -26,7 +26,7 @@ TEST(CaptionBarWindow, TheFrameMaximizesAndRestoresThroughItsButton) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
 
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->ButtonCentre(CaptionButtonManager::kMaximize));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.width() > normal.width() + 100; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.width() > normal.width() + 100; }, 30000));
   EXPECT_TRUE(frame.isMaximized());
   EXPECT_GE(frame.width(), screen.width() * 9 / 10);
   bar->resize(frame.width(), bar->height());
@@ -34,7 +34,7 @@ TEST(CaptionBarWindow, TheFrameMaximizesAndRestoresThroughItsButton) {
   EXPECT_GT(bar->ButtonCentre(CaptionButtonManager::kClose).x(), screen.width() * 9 / 10);
 
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->ButtonCentre(CaptionButtonManager::kMaximize));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.width() == normal.width(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.width() == normal.width(); }, 30000));
   EXPECT_FALSE(frame.isMaximized());
   EXPECT_EQ(frame.size(), normal.size());
 }

@@ -49,8 +49,7 @@ TEST(DialogsWindow, TheColorsPageAndItsColourDialog) {
   auto* list = dynamic_cast<kQC_ListCtrl*>(sheet.ColorsPage().GetControl(Page_Colors::kIdList));
   ASSERT_NE(list, nullptr);
   list->clearSelection();  // the picture shows the swatches, not the selection's colours
-  QApplication::processEvents();
-  QTest::qWait(200);
+  platform::testing::Settle();
 
   // The 22 swatches as the screen shows them (the list's rows with their texts, all in view).
   const QRect rows = list->visualItemRect(list->topLevelItem(0))

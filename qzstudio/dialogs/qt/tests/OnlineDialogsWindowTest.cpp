@@ -52,7 +52,7 @@ TEST(OnlineDialogsWindow, TheHoverFrameFollowsThePointer) {
     const QPoint at(origin.x + kIOTypeCellWidth * cell.column + 20, origin.y + kIOTypeCellHeight * cell.row + 12);
     QCursor::setPos(selector->mapToGlobal(at));  // the X server's pointer
     const int expected = cell.row * kIOTypeColumns + cell.column;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return selector->HoverCell() == expected; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selector->HoverCell() == expected; }, 30000))
         << cell.row << "," << cell.column;
     const QImage painted = selector->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect shown(selector->mapToGlobal(QPoint(0, 0)), selector->size());

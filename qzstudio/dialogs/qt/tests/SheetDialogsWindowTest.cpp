@@ -42,8 +42,7 @@ TEST(SheetDialogsWindow, TheBitmapChooserPreviewsThePointedFileBesideTheList) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   ASSERT_TRUE(dialogstest::PointAtFile(dialog, QString::fromStdString(folder.path() + "conveyor.bmp")));
-  QApplication::processEvents();
-  QTest::qWait(200);
+  platform::testing::Settle();
 
   // The panel stands to the right of the file list, level with it.
   const auto* list = dialog.findChild<QListView*>("listView");

@@ -279,7 +279,9 @@ TEST_F(FrameDebugDiagramTest, TheRunningDiagramLeavesItsSheetByF10F8ItsTabAndAno
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(ClickControl(close));
     EXPECT_TRUE(PumpUntil([&] { return frame_->GetDebugDocument() == nullptr; }));
-    QTest::qWait(500);  // the controller's values keep coming
+    // The controller's values keep coming: some polls more.
+    const int32_t polls = GetPLCStatus().polls.load();
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().polls.load() > polls + 3; }));
   });
   leave("another workspace", kLadderAnimated, [&] {
     const std::string counter = CopySample("counter");

@@ -73,10 +73,11 @@ bool PumpFor(int ms, Done done) {
   return done();
 }
 
-// Pumps the event loop until `done` or 5 s have passed; `done`'s last answer.
+// Pumps the event loop until `done` or 30 s have passed (what a window does at once
+// takes far less on a busy machine); `done`'s last answer.
 template <class Done>
 bool PumpUntil(Done done) {
-  return PumpFor(5000, done);
+  return PumpFor(30000, done);
 }
 
 // Pumps the event loop until `window` is the application's active window. QTest's

@@ -19,6 +19,7 @@
 #include "data/SampleSheets.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/core/ActionTable.h"
@@ -262,10 +263,11 @@ TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
   controller.Kill();
   ASSERT_TRUE(PumpFor(30000, [&] { return shown_.size() == 2; }));
   EXPECT_EQ(shown_[1], "Communication Broken\n\nERROR CODE=3900");
-  PumpFor(500, [] { return false; });
+  // The live-control thread ends and leaves the link: what it told meanwhile is shown.
+  EXPECT_TRUE(PumpFor(
+      30000, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
+  platform::testing::Settle();
   EXPECT_EQ(shown_.size(), 2u) << "one box";
-  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
-  EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
   PLCControl_Disconnect();
   SetPlcRequestLayer(nullptr);
 }
@@ -339,7 +341,7 @@ TEST_F(FrameProcessTest, AFailedConnectEndsInOneBox) {
   ASSERT_EQ(frame_->ExecuteCommand(kCmdConnect), 1);
   ASSERT_TRUE(PumpFor(60000, [&] { return !shown_.empty() && !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
   const qint64 ms = took.elapsed();
-  PumpFor(1000, [] { return false; });
+  platform::testing::Settle();  // what the thread told before it ended
   EXPECT_EQ(shown_, std::vector<std::string>{"Can't talk with PLC\n\nERROR CODE=3002"});
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
   frame_->OnTimer();
@@ -367,11 +369,13 @@ TEST_F(FrameProcessTest, ADanglingCoilFailsTheCompileAndNothingIsDownloaded) {
            !RunningProcessMask_AnyOf(RUNNING_BUILD);
   }));
   EXPECT_GT(CompilerGetErrorCount(), 0);
-  PumpFor(300, [] { return false; });
+  // The build's messages reach the Build tab with the frame's ticks, its count of errors last.
+  const std::string errors = platform::Format("Warnings and %d Errors", CompilerGetErrorCount());
+  EXPECT_TRUE(PumpFor(
+      30000, [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText().find(errors) != std::string::npos; }));
   const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
   EXPECT_NE(build.find("ERROR"), std::string::npos) << build;
-  EXPECT_NE(build.find(platform::Format("Warnings and %d Errors", CompilerGetErrorCount())), std::string::npos)
-      << build;
+  EXPECT_NE(build.find(errors), std::string::npos) << build;
   EXPECT_EQ(build.find("Downloading..."), std::string::npos) << build;
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder + "Out/counter.hex"));

@@ -158,11 +158,11 @@ void TypeOver(QWidget* window, const std::string& text) {
 }
 
 // A double click: a click, the pause between a person's clicks in which the window
-// repaints, and a second click within the double-click time, which the window
-// system turns into press, release, double click and release.
+// handles it and repaints, and a second click within the double-click time, which the
+// window system turns into press, release, double click and release.
 void DoubleClick(QWidget* widget, QPoint at) {
   Click(widget, Qt::LeftButton, at);
-  QTest::qWait(100);
+  platform::testing::Settle();
   QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
   Click(widget, Qt::LeftButton, at);
 }
@@ -327,6 +327,15 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
     QTest::keyClick(frame_->windowHandle(), key, modifiers);
   }
+  // The key of `command` typed once the frame offers the command: the end of the
+  // command before it (a run's, a stop's) may come after the state it shows.
+  void KeysOf(uint16_t command, Qt::Key key) {
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+      frame_->UpdateCommandStates();
+      return frame_->FindAction(command)->isEnabled();
+    })) << command;
+    Keys(key);
+  }
   // The watch row's value column; empty without the row.
   QString WatchValue(int row) const {
     QTreeWidgetItem* item = frame_->GetWatchPane()->List()->topLevelItem(row);
@@ -345,7 +354,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
   // The screen's 32 x 32 pixels under the coil's LED.
   QImage GrabLed(SchemaEditorView& view) {
-    QTest::qWait(300);  // the paints reach the X server
+    platform::testing::Settle();
     return GrabLedNow(view);
   }
   // The same, as the screen shows it now.
@@ -549,7 +558,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     });
     menuWatch.start(50);
     Click(view.viewport(), Qt::LeftButton, at);
-    QTest::qWait(100);
+    platform::testing::Settle();
     Click(view.viewport(), Qt::RightButton, at);
     return items;
   }
@@ -579,7 +588,6 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // star's middle, as the screen shows it; none when no ink is there.
   static std::optional<QPoint> OnTheStar(SchemaEditorView& view, const SchemaReference& label,
                                          const SchemaComponent& block) {
-    QTest::qWait(300);  // the paints reach the X server
     const QImage screen = platform::testing::ScreenOf(*view.viewport());
     const platform::Point anchor = label.PickPoint(0);
     const QPoint from = ViewportPoint(view, anchor);
@@ -676,7 +684,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
   // F8 stops the program, Disconnect ends the link.
   void StopAndDisconnect() {
-    Keys(Qt::Key_F8);
+    KeysOf(kCmdStop, Qt::Key_F8);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
     frame_->FindAction(kCmdDisconnect)->trigger();
     EXPECT_TRUE(
@@ -982,7 +990,7 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
   EXPECT_FALSE(frame_->FindAction(kCmdStop)->isEnabled());
 
   // Run starts it again: stopped again, told again, after the Run's own line.
-  Keys(Qt::Key_F7);
+  KeysOf(kCmdRun, Qt::Key_F7);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchdogStops() == 2; }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
   toldLast(2);
@@ -1146,7 +1154,7 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   EXPECT_NE(FindComponent(*document->GetSheet(), "IDENT", "3"), nullptr);
   EXPECT_FALSE(document->IsModified()) << "cancelled";
   Keys(Qt::Key_S, Qt::ControlModifier);
-  PumpFor(300, [] { return false; });
+  platform::testing::Settle();
   EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
 
   std::vector<std::string> asked;
@@ -1321,7 +1329,7 @@ TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUser
     const bool ran = CompileDownloadRun();
     EXPECT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
     if (ran) {
-      Keys(Qt::Key_F8);
+      KeysOf(kCmdStop, Qt::Key_F8);
       EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
     }
     EXPECT_TRUE(ChooseFromMenuBar("&Online", kCmdDisconnect));
@@ -1483,11 +1491,9 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
   // F7 and stops with F8, typed into the frame (the stop closed the debug diagram), as
   // often as the user likes.
   for (int round = 0; round < 2; ++round) {
-    frame_->OnTimer();
-    ASSERT_TRUE(frame_->FindAction(kCmdRun)->isEnabled()) << round;
-    Keys(Qt::Key_F7);
+    KeysOf(kCmdRun, Qt::Key_F7);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'R'; })) << round;
-    Keys(Qt::Key_F8);
+    KeysOf(kCmdStop, Qt::Key_F8);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; })) << round;
   }
   EXPECT_EQ(frame_->ExecuteCommand(kCmdDisconnect), 1);
@@ -1542,7 +1548,7 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
   const platform::Color unconnected = document->GetBackView().GetColor(14);
   const auto pinsShow = [&](platform::Color colour, std::vector<std::pair<const SchemaComponent*, const char*>> pins,
                             std::vector<platform::Point> wireEnds) {
-    QTest::qWait(300);  // the paints reach the X server
+    platform::testing::Settle();
     const QImage screen = frame_->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     for (const auto& [component, name] : pins) wireEnds.push_back(pin(*component, name));
     for (const platform::Point& at : wireEnds) {
@@ -1570,8 +1576,8 @@ TEST_F(FrameRoadTest, AWiredContactStaysConnectedAfterItsPropertyDialog) {
   // unconnected; dragged back, connected again.
   for (const int32_t dy : {8, -8}) {
     const platform::Point from = contact->GetCenter();
-    QTest::mouseClick(window, Qt::LeftButton, {}, device(from));
-    QTest::qWait(QApplication::doubleClickInterval());
+    QTest::mouseClick(window, Qt::LeftButton, {}, device(from));  // its press next is no double click
+    platform::testing::Settle();
     QTest::mousePress(window, Qt::LeftButton, {}, device(from));
     QTest::mouseMove(window, device({from.x, from.y + dy / 2}));
     QTest::mouseMove(window, device({from.x, from.y + dy}));
@@ -1822,7 +1828,7 @@ TEST_F(FrameWatchesTest, OpeningAWorkspaceShowsItsWatchesAlone) {
 }
 
 // The blinker runs with its enabling input forced on from the debug bar, its timer and
-// its coil watched from their menus. For five seconds, and on until the rows have shown
+// its coil watched from their menus. For 50 polls (five seconds), and on until the rows have shown
 // three of the timer's values and both of the coil's states, the timer's row reads
 // T#...MS as the label under the block does, and the coil's row turns with the lamp
 // the screen shows: both show one poll's reading. Each comparison holds the
@@ -1832,6 +1838,7 @@ TEST_F(FrameWatchesTest, OpeningAWorkspaceShowsItsWatchesAlone) {
 // shows another reading; one where a packet came in all the same is left out. A row
 // that showed the sheet's readings otherwise would be apart at most of them.
 TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp) {
+  constexpr int32_t kObservedPolls = 50;
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("blinker"), nullptr);
@@ -1872,10 +1879,8 @@ TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp)
   std::vector<std::string> apart;  // the comparisons where the rows showed another reading
   int readings = 0;                // the timer's labels the sheet has shown
   std::string last;
-  QElapsedTimer clock;
-  clock.start();
   const int32_t firstPoll = GetPLCStatus().polls.load();
-  while (clock.elapsed() < 5000 || times.size() < 3 || states.size() < 2) {
+  while (GetPLCStatus().polls.load() - firstPoll < kObservedPolls || times.size() < 3 || states.size() < 2) {
     // A poll more between two comparisons, so that the live-control thread goes on; a
     // second of the timer takes some ten polls, 300 only a hang.
     const int32_t polls = GetPLCStatus().polls.load();
@@ -2037,13 +2042,13 @@ TEST_F(FrameRoadTest, ThePerformanceFiguresAreTrueRatesOfTheRunAfterEachReRun) {
 
   ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
   ASSERT_NO_FATAL_FAILURE(trueRates("F10", -1));
-  Keys(Qt::Key_F8);
+  KeysOf(kCmdStop, Qt::Key_F8);
   int stoppedAt = stopped();
   ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
   ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F10", stoppedAt));
-  Keys(Qt::Key_F8);
+  KeysOf(kCmdStop, Qt::Key_F8);
   stoppedAt = stopped();
-  Keys(Qt::Key_F7);
+  KeysOf(kCmdRun, Qt::Key_F7);
   ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F7", stoppedAt));
   EXPECT_GT(painted.readings, 0);
   EXPECT_EQ(painted.wrong, std::vector<std::string>{});
@@ -2574,8 +2579,21 @@ TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLig
                                !shown_.empty();
                       }))
       << output().substr(from) << ::testing::PrintToString(shown_);
-  // Some restarts of the animation.
-  QTest::qWait(3500);
+  // Some restarts of the animation, each of which collects its items again: the user
+  // widens the frame, and a second later the diagram's animation starts anew.
+  const auto collects = [&] {
+    const std::string told = output().substr(from);
+    int n = 0;
+    for (std::size_t at = told.find("Collect, visible="); at != std::string::npos;
+         at = told.find("Collect, visible=", at + 1))
+      ++n;
+    return n;
+  };
+  for (const int wider : {16, -16}) {
+    const int before = collects();
+    frame_->resize(frame_->width() + wider, frame_->height());
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return collects() > before; })) << output().substr(from);
+  }
   const std::string since = output().substr(from);
   EXPECT_EQ(shown_, std::vector<std::string>{"Connection OK"});
   for (const char* internal : {"RaiseError", ".cpp", "Internal error"})

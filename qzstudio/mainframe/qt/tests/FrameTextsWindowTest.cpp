@@ -343,7 +343,7 @@ TEST_F(FrameTextsWindowTest, APropertyDialogsButtonsWriteInItsOwnFont) {
   QWindow* window = frame_->windowHandle();
   const QPoint at = InFrame(view, centre);
   QTest::mouseClick(window, Qt::LeftButton, {}, at);
-  QTest::qWait(100);
+  platform::testing::Settle();
   QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
   QTest::mouseClick(window, Qt::LeftButton, {}, at);
   EXPECT_TRUE(qztest::PumpUntil([&] { return looked; }));

@@ -270,7 +270,9 @@ TEST_F(FrameWindowTest, PinHelpShowsInABalloonWindowAfterAnIdleSecond) {
   };
   ASSERT_TRUE(RestPointerOn(view, pin));
   clock.Advance(std::chrono::milliseconds(999));
-  QTest::qWait(500);  // the frame's ticks run, the second has not passed
+  // The frame's ticks run, the second has not passed.
+  for (int tick = 0; tick < 2; ++tick) frame_->OnTimer();
+  platform::testing::Settle();
   EXPECT_EQ(balloon(), nullptr);
   clock.Advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(qztest::PumpUntil([&] { return balloon() != nullptr; }));
@@ -469,7 +471,7 @@ TEST_F(FrameWindowTest, EveryControlOfTheDebugBarIsWithinReachAt1280) {
   auto* debugFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
   SchemaDebugBar& bar = *debugFrame->GetDebugBar();
   ASSERT_TRUE(qztest::PumpUntil([&bar] { return bar.WriteButton().isVisible(); }));
-  QTest::qWait(200);
+  platform::testing::Settle();
 
   QWidget* const controls[] = {&bar.SheetSelector(), &bar.OverlaySelector(), &bar.FormatSelector(), &bar.CycleDisplay(),
                                &bar.WordNumber(),    &bar.ReadValue(),       &bar.ValueToWrite(),   &bar.WriteButton()};
@@ -503,7 +505,7 @@ TEST_F(FrameWindowTest, EveryControlOfTheDebugBarIsWithinReachAt1280) {
   typeOver(&bar.WordNumber(), "19999");
   EXPECT_EQ(bar.WordNumber().text(), "19999");
   clickAt(&bar.WriteButton());
-  QTest::qWait(200);
+  platform::testing::Settle();
   EXPECT_TRUE(shown_.empty()) << "a word of the table is taken";
   frame_->CloseDebugDocument();
 }

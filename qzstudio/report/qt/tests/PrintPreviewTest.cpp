@@ -43,7 +43,7 @@ template <class Done>
 bool PumpUntil(Done done) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && timer.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
 }
 

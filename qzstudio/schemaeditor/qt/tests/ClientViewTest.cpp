@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -23,6 +25,13 @@ constexpr platform::Color kBlack = 0x000000;
 constexpr platform::Color kWhite = 0xFFFFFF;
 
 QPoint ToQPoint(Point p) { return QPoint(p.x, p.y); }
+
+// Whether `object` or an object below it has a timer running.
+bool RunsATimer(QObject& object) {
+  if (!QAbstractEventDispatcher::instance()->registeredTimers(&object).isEmpty()) return true;
+  const QObjectList& children = object.children();
+  return std::any_of(children.begin(), children.end(), [](QObject* child) { return RunsATimer(*child); });
+}
 
 // A shown 400 x 300 sheet view (in fit mode the bars take no room).
 class ClientViewTest : public ::testing::Test {
@@ -243,8 +252,9 @@ TEST_F(ClientViewTest, DraggingNearTheRightEdgeScrollsTwoUnitsAMove) {
   Move(Point{right - 9, 100});
   EXPECT_EQ(view.Geometry().GetScrollState(ScrollAxis::kHorizontal).position, start + 4);
   EXPECT_EQ(view.horizontalScrollBar()->value(), start + 4);
-  QTest::qWait(50);  // no move, no scroll
-  QCoreApplication::processEvents();
+  // No move, no scroll: nothing of the view's runs on a timer.
+  platform::testing::Settle();
+  EXPECT_FALSE(RunsATimer(view));
   EXPECT_EQ(view.Geometry().GetScrollState(ScrollAxis::kHorizontal).position, start + 4);
   Release(Point{right - 9, 100});
   // In fit mode it never scrolls.

@@ -25,7 +25,7 @@ TEST(SheetWindow, TheScreenShowsTheViewsPictureThroughABandDrag) {
   SheetTestView& view = *host.view;
   view.SetZoom(1.0f, false);
   view.CenterOnPoint(platform::Point{200, 150}, true);
-  QTest::qWait(50);  // the scroll bars come and the view keeps its centre
+  platform::testing::Settle();  // the scroll bars come and the view keeps its centre
   host.UpdateRulers();
   EXPECT_TRUE(MatchesGolden(ScreenOf(host), GoldenPath("sheet_window.png"), ImageTolerance{8, 40}));
 

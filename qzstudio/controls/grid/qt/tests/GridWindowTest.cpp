@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/controls/grid/qt/tests/GridEditingTest.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(GridWindow, AListOnTheLastRowAtTheScreensBottomOpensUpwardOnScreen) {
   w.Click(9, 2);
   CInPlaceList* list = w.Open<CInPlaceList>();
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 30000));
 
   platform::Rect cell;
   w.grid->GetCellRect(9, 2, &cell);
@@ -42,8 +43,7 @@ TEST(GridWindow, AListOnTheLastRowAtTheScreensBottomOpensUpwardOnScreen) {
   EXPECT_EQ(list->currentRow(), 2);
 
   // What the screen shows: the list over the rows above the cell, its entry selected.
-  QCoreApplication::processEvents();
-  QTest::qWait(100);
+  platform::testing::Settle();
   const QRect window(w.owner.mapToGlobal(QPoint(0, 0)), w.owner.size());
   const QImage shown = QGuiApplication::primaryScreen()
                            ->grabWindow(0, window.x(), window.y(), window.width(), window.height())

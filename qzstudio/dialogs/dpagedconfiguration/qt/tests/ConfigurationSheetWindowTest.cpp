@@ -26,6 +26,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -85,8 +86,7 @@ TEST(ConfigurationSheetWindow, VariablesWithTheirColoursAndLockedRows) {
   EXPECT_EQ(grid.GetItemBkColour(3, kVarColLock), kVarGridLockResource);
   EXPECT_EQ(grid.GetItemFgColour(4, kVarColAddress), kVarGridRed);
 
-  QCoreApplication::processEvents();
-  QTest::qWait(100);
+  platform::testing::Settle();
   const QImage shown = Shown(sheet);
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_variables.png"), {24, 40}));
   GetWorkspaceState().SetTargetName("");
@@ -118,7 +118,7 @@ TEST(ConfigurationSheetWindow, PinsOnTheBoardWithTheLearnedPad) {
   ASSERT_TRUE(QTest::qWaitFor([&viewer] { return viewer.Pad().found; }));
   EXPECT_EQ(viewer.Pad().centre, (platform::Point{pad.x, pad.y}));
 
-  QTest::qWait(100);
+  platform::testing::Settle();
   const QImage shown = Shown(sheet);
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_pins.png"), {24, 40}));
   GetWorkspaceState().SetTargetName("");
