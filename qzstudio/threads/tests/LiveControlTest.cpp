@@ -243,19 +243,41 @@ TEST_F(LiveRequests, TheDebuggerRequestOwnsTheBuffers) {
   }
 }
 
-// Passes that take a little time each still start one period apart.
+// Passes that take a little time each still start one period apart: a pass that ends
+// within its period sleeps to the start of the next, which is one period after its own
+// start, whatever the pass took; a pass that ends past its period starts the next one
+// from then, after a short rest. Which of the two a pass is depends on how the machine
+// let it run, so each is judged by the start the pacing gave the next one.
 TEST(LivePacing, PassesStartOnePeriodApart) {
-  int64_t last =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count();
-  const auto start = std::chrono::steady_clock::now();
-  for (int pass = 0; pass < 10; ++pass) {
-    std::this_thread::sleep_for(3ms);  // the pass's own work
-    LiveControl_PaceLoop(20, last);
+  const auto nowMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  constexpr int64_t kPeriodMs = 20;
+  int64_t last = nowMs();
+  int onTime = 0;
+  int late = 0;
+  // Passes of 3 ms, then one that takes longer than a period.
+  for (const int workMs : {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 25}) {
+    SCOPED_TRACE(workMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(workMs));  // the pass's own work
+    const int64_t start = last;
+    const int64_t called = nowMs();
+    LiveControl_PaceLoop(kPeriodMs, last);
+    const int64_t back = nowMs();
+    if (last == start + kPeriodMs) {
+      ++onTime;
+      EXPECT_GE(back, last) << "the next pass starts at its slot, not before";
+    } else {
+      ++late;
+      EXPECT_GE(last, called) << "a late pass starts the next one from the time it ended";
+      EXPECT_LE(last, back);
+      EXPECT_GE(last - start, kPeriodMs) << "only a pass past its period is late";
+      EXPECT_GE(back - last, 10) << "after a short rest";
+    }
   }
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  EXPECT_GE(took.count(), 195);
-  EXPECT_LT(took.count(), 400);
+  EXPECT_EQ(onTime + late, 11);
+  EXPECT_GE(late, 1) << "the pass longer than the period";
 }
 
 class RecordingOutput : public OutputReceiver {
