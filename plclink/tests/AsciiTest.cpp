@@ -75,13 +75,16 @@ TEST(ResultLineTest, OnlyAnOkLineOfTheRightShapeIsAccepted) {
     LinkOnWire l = LinkOnWire::Make(Over::Pty);
     l.wire->Send(Bytes(c.line.begin(), c.line.end()));
     char letter = 'z';
+    // A line answered at once is given a time-out far longer than any pause of a busy
+    // machine, so that ending before it tells "at once" from "at its time-out".
+    const uint32_t timeoutMs = c.atLeastMs == 0 ? 20000 : 500;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(WaitForResultLine(l.link->channels, 0, &letter, 500, 500), c.accepted) << c.name;
+    EXPECT_EQ(WaitForResultLine(l.link->channels, 0, &letter, timeoutMs, timeoutMs), c.accepted) << c.name;
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(letter, c.letter) << c.name;
     EXPECT_GE(took, std::chrono::milliseconds(c.atLeastMs)) << c.name;
     if (c.atLeastMs == 0) {
-      EXPECT_LT(took, std::chrono::milliseconds(300)) << c.name;
+      EXPECT_LT(took, std::chrono::milliseconds(timeoutMs / 2)) << c.name;
     }
   }
 }

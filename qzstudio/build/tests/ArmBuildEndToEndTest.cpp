@@ -166,8 +166,16 @@ TEST_F(ArmBuildEndToEnd, WorkspaceBuildsDownloadsAndRuns) {
   ProjectInfoRecord controller, file;
   EXPECT_EQ(PLCControl_Synchronize(controller, file, Path("prjinfar.xml").c_str()), codes::kSyncComplete);
   ASSERT_EQ(PLCControl_Run(), 1);
-  // Inputs set between cycles while the server holds the board still.
-  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+  // Inputs set between cycles while the server holds the board still, and read once the
+  // controller has run a few whole cycles on them.
+  auto cycles = [&] { return server.WithDevice([&](plcsim::LinkDevice&) { return sim.Bios().CyclesDone(); }); };
+  auto settle = [&] {
+    const uint32_t from = cycles();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cycles() < from + 3 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(cycles(), from + 3) << "the controller runs its cycles";
+  };
   auto set = [&](uint16_t word, uint16_t value) {
     server.WithDevice([&](plcsim::LinkDevice&) { sim.Bios().SetWord(word, value); });
     settle();
