@@ -94,14 +94,26 @@ TEST_F(WakeUpTest, IdentityReplies) {
       {"other station", WithModbusCrc({0x02, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
        codes::kIdentityMismatch, 0},
   };
+  // A peer that the host let answer only after the link's reply wait had run out is
+  // no controller that stayed silent: the case is tried again.
+  constexpr int kTries = 5;
   for (const IdentityCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::thread peer([&] {
-      if (l.wire->Receive(kAWhile).size() == 8) l.wire->Send(c.reply);
-    });
-    EXPECT_EQ(ModbusReadIdentity(*l.link, 0, r), c.result);
-    peer.join();
-    EXPECT_EQ(Reserved(r), c.reserved);
+    for (int tries = 1;; ++tries) {
+      Clock::time_point sent = Clock::time_point::max();
+      std::thread peer([&] {
+        if (l.wire->Receive(kAWhile).size() != 8) return;
+        sent = Clock::now();
+        l.wire->Send(c.reply);
+      });
+      const int result = ModbusReadIdentity(*l.link, 0, r);
+      peer.join();
+      if (result == codes::kNoAnswer && sent >= l.link->time.Deadline(ModbusMaster::kReplySlot) && tries < kTries)
+        continue;
+      EXPECT_EQ(result, c.result);
+      EXPECT_EQ(Reserved(r), c.reserved);
+      break;
+    }
   }
 }
 
