@@ -13,6 +13,11 @@ bool OnlineWithPort(const ProcessCommandInputs& in) { return in.online != 0 && i
 bool OthersThanLiveControl(const ProcessCommandInputs& in) {
   return (in.runningMask & kProcessBits & ~kLiveControlBit) != 0;
 }
+// Stop and Disconnect break off what runs; the other commands start a process of their
+// own, which waits until the one under way has ended.
+bool StartsAProcess(CommandRule rule) {
+  return rule != CommandRule::kProcessStop && rule != CommandRule::kProcessDisconnect;
+}
 
 }  // namespace
 
@@ -37,6 +42,7 @@ int IsProcessCommandEnabled(uint16_t id, const ProcessCommandInputs& in) {
     case R::kProcessStop: enabled = OnlineWithPort(in) && Running(in); break;
     default: break;
   }
+  if (in.processUnderWay && StartsAProcess(action->rule)) enabled = false;
   return enabled ? 1 : 0;
 }
 

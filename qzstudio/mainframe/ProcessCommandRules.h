@@ -1,9 +1,11 @@
 // The enable rules of the build and controller commands (Connect, Disconnect, Sync,
 // Compile, Download, Run, Compile-Download-Run, Stop, Compile-Download) over a
 // snapshot of what they read: the running-process mask, the controller's status as
-// the IDE knows it, the link's port and the workspace. Worker threads write most of
-// these values; the frame takes the snapshot on the UI thread at every update pass,
-// so a stale reading is corrected by the next.
+// the IDE knows it, the link's port, the workspace and the process queue. One chain
+// of processes runs at a time: while a process of the queue is under way, only Stop
+// and Disconnect are offered of these commands. Worker threads write most of these
+// values; the frame takes the snapshot on the UI thread at every update pass, so a
+// stale reading is corrected by the next.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,8 @@ struct ProcessCommandInputs {
   int32_t online = 0;                // 1 while the live-control thread has a working link
   bool portOpen = false;
   bool liveControlRequestPending = false;
-  int8_t workspaceStatus = 0;  // the open project's status byte
+  bool processUnderWay = false;  // the queue's build runs, or its request awaits an answer
+  int8_t workspaceStatus = 0;    // the open project's status byte
   bool workspaceEmpty = true;
 };
 

@@ -170,7 +170,7 @@ void ProcessController::Run() {
 
 void ProcessController::Stop() {
   ui_.SetStatusBarText("Stopping PLC ...");
-  LiveControl_Push(REQ_LIVECONTROLMSG_PLC_STOP, SUBSCRIBER_MAINFRAME);
+  if (LiveControl_Push(REQ_LIVECONTROLMSG_PLC_STOP, SUBSCRIBER_MAINFRAME) != 0) ++stopsAwaited_;
 }
 
 void ProcessController::CompileDownloadRun() { QueueBuildChain({PROCESS_DOWNLOAD, PROCESS_RUN}); }
@@ -233,6 +233,16 @@ int ProcessController::PostToLiveControl(uint16_t code) {
   return GetDispatcher().Post(SUBSCRIBER_LIVECONTROL, SUBSCRIBER_MAINFRAME, code, nullptr, 0);
 }
 
+int ProcessController::PostAwaited(uint8_t process, uint16_t code) {
+  const int posted = PostToLiveControl(code);
+  awaiting_ = posted != 0 ? process : 0;
+  return posted;
+}
+
+bool ProcessController::ProcessUnderWay() const {
+  return awaiting_ != 0 || stopsAwaited_ > 0 || RunningProcessMask_AnyOf(RUNNING_BUILD);
+}
+
 const char* ProcessController::FailingStep() const {
   if (awaiting_ == PROCESS_RUN) return "Run";
   if (awaiting_ != 0 && queue_.Contains(PROCESS_DOWNLOAD, nullptr)) return "Download";
@@ -277,8 +287,7 @@ int ProcessController::DoConnect() {
     return 0;
   }
   GetPLCStatus().connectionInProgress = 1;
-  awaiting_ = PROCESS_CONNECT;
-  PostToLiveControl(REQ_LIVECONTROLMSG_PLC_CONNECT);
+  PostAwaited(PROCESS_CONNECT, REQ_LIVECONTROLMSG_PLC_CONNECT);
   return 1;
 }
 
@@ -305,8 +314,10 @@ int ProcessController::StartDownload() {
     return 0;
   }
   ui_.ShowStatusMessage("Downloading...");
-  awaiting_ = PROCESS_DOWNLOAD;
-  if (PostToLiveControl(REQ_LIVECONTROLMSG_PLC_DOWNLOAD) == 0) return 0;
+  if (PostAwaited(PROCESS_DOWNLOAD, REQ_LIVECONTROLMSG_PLC_DOWNLOAD) == 0) {
+    TellFailed("Download", kNoLink);
+    return 0;
+  }
   ui_.SetDownloadRunning(true);
   return 1;
 }
@@ -314,20 +325,20 @@ int ProcessController::StartDownload() {
 int ProcessController::StartRun() {
   ui_.ShowStatusMessage("Running PLC...");
   InitMappingEnvironment();
-  awaiting_ = PROCESS_RUN;
-  return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_RUN);
+  return PostAwaited(PROCESS_RUN, REQ_LIVECONTROLMSG_PLC_RUN);
 }
 
 int ProcessController::StartStop() {
   ui_.ShowStatusMessage("Stopping PLC...");
-  return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_STOP);
+  const int posted = PostToLiveControl(REQ_LIVECONTROLMSG_PLC_STOP);
+  if (posted != 0) ++stopsAwaited_;
+  return posted;
 }
 
 int ProcessController::StartSync() {
   ui_.ShowStatusMessage("Syncronizing...");
   InitMappingEnvironment();
-  awaiting_ = PROCESS_SYNC;
-  PostToLiveControl(REQ_LIVECONTROLMSG_PLC_SYNC);
+  PostAwaited(PROCESS_SYNC, REQ_LIVECONTROLMSG_PLC_SYNC);
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);  // the watch window's upload request
   return 1;
 }
@@ -396,6 +407,7 @@ void ProcessController::EndLinkToGoneController(const std::string& told) {
   const char* failed = FailingStep();
   const bool lost = failed == nullptr && (GetPLCStatus().GetConnectState() != 0 || awaiting_ != 0) && !DownloadToCome();
   awaiting_ = 0;
+  stopsAwaited_ = 0;
   TakeDownLink();
   goneController_ = false;
   ending_ = false;
@@ -453,7 +465,9 @@ bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& r
     // The answer to a run already told failed (its controller ended) is not taken.
     case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset:
       return Answered(PROCESS_RUN) && OpEndRunStop(code, reply);
-    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply);
+    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset:
+      if (stopsAwaited_ > 0) --stopsAwaited_;
+      return OpEndRunStop(code, reply);
     case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset:
       Answered(PROCESS_CONNECT);
       return OpEndConnect(reply);
@@ -600,6 +614,7 @@ int ProcessController::EndLiveControl() {
   plc.connectState = 0;
   plc.connectionInProgress = 0;
   plc.runState = PLCStatus::kStopped;
+  stopsAwaited_ = 0;                 // the requests the thread took with it have no answer
   SetControllerHoldsProgram(false);  // until the next connection tells
   int shown = -1;
   if (plc.userDisconnect.load()) {

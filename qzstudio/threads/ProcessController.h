@@ -88,6 +88,10 @@ class ProcessController {
   void ShowOperationStatus(int code);
   // The queue's codes, read or not.
   std::vector<uint8_t> QueuedCodes() const { return queued_; }
+  // A process is under way: the build runs, or a request (connect, synchronise,
+  // download, run, stop) awaits its answer. The commands that would start another
+  // process wait until it ends, successfully or not.
+  bool ProcessUnderWay() const;
 
  private:
   void Queue(std::initializer_list<uint8_t> codes, bool clear);
@@ -112,6 +116,9 @@ class ProcessController {
   // The live-control thread runs or a connection is made.
   static bool Linked();
   int PostToLiveControl(uint16_t code);
+  // The request posted for the process, whose answer is then awaited; 0 when it could
+  // not be posted (nothing is awaited then).
+  int PostAwaited(uint8_t process, uint16_t code);
   bool HandleReply(uint16_t code, const std::vector<uint8_t>& reply);
   bool OpEndConnect(const std::vector<uint8_t>& reply);
   bool OpEndSync(const std::vector<uint8_t>& reply);
@@ -139,6 +146,7 @@ class ProcessController {
   uint32_t statusWord_ = 0;
   int reentry_ = 0;
   uint8_t awaiting_ = 0;         // the process whose answer the chain waits for, or 0
+  int stopsAwaited_ = 0;         // the stops whose answers are awaited (beside the chain's)
   bool goneController_ = false;  // a link to a gone controller waits to be ended
   std::string goneTold_;         // what tells that controller's end
   bool ending_ = false;          // EndLinkToGoneController is at work

@@ -70,7 +70,7 @@ ProcessTool::ProcessTool(FrameServices& frame, CommandRegistry& commands)
   };
   // A command given before the tick noticed the simulated controller's end finds the
   // link to it ended too, and starts only when it is still offered then.
-  const auto available = [](uint16_t id) { return IsProcessCommandAvailable(id, ProcessCommandState()) != 0; };
+  const auto available = [this](uint16_t id) { return IsProcessCommandAvailable(id, ProcessCommandState()) != 0; };
   for (const auto& [id, start] : run)
     commands.Add(
         id,
@@ -103,7 +103,7 @@ void ProcessTool::AddMessages(CommandRegistry& commands) {
   });
 }
 
-ProcessCommandInputs ProcessTool::ProcessCommandState() {
+ProcessCommandInputs ProcessTool::ProcessCommandState() const {
   const PLCStatus& plc = GetPLCStatus();
   PlcRequestLayer& layer = GetPlcRequestLayer();
   ProcessCommandInputs in;
@@ -119,6 +119,7 @@ ProcessCommandInputs ProcessTool::ProcessCommandState() {
   in.portOpen =
       __PLC_Control_IsPortOpen(layer.GetPortKind(), static_cast<unsigned char>(layer.GetDeviceLetter(0))) == 1;
   in.liveControlRequestPending = HasPendingLiveControlRequests();
+  in.processUnderWay = process_->ProcessUnderWay();
   in.workspaceStatus = GetWorkspaceState().GetStatusValue();
   in.workspaceEmpty = GetWorkspaceManager().IsEmpty() != 0;
   return in;

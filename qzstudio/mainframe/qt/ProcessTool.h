@@ -29,7 +29,7 @@ class ProcessTool {
   // The one process queue of the frame (commands kCmdConnect-kCmdStop and kCmdCompileDownload).
   ProcessController& GetProcessController() { return *process_; }
   // What the commands' enable rules read, taken now.
-  static ProcessCommandInputs ProcessCommandState();
+  ProcessCommandInputs ProcessCommandState() const;
   // True when the live-control thread's subscriber is enabled and has messages waiting.
   static bool HasPendingLiveControlRequests();
   // The workspace's first sheet item, or null.

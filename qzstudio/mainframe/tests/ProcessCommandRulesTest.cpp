@@ -106,6 +106,23 @@ TEST(ProcessCommandRulesTest, TheTableByState) {
               in.portOpen = false;
             }),
        {}},
+      {"online, a process under way leaves Stop and Disconnect alone",
+       With(Online(),
+            [](ProcessCommandInputs& in) {
+              in.processUnderWay = true;
+              in.workspaceStatus = 0x02;
+            }),
+       {kCmdDisconnect}},
+      {"running, a process under way",
+       With(Online(),
+            [](ProcessCommandInputs& in) {
+              in.runState = 'R';
+              in.processUnderWay = true;
+            }),
+       {kCmdDisconnect, kCmdStop}},
+      {"disconnected, a process under way",
+       With(Offline(), [](ProcessCommandInputs& in) { in.processUnderWay = true; }),
+       {}},
       {"port open while connecting",
        With(Online(),
             [](ProcessCommandInputs& in) {
@@ -151,6 +168,9 @@ TEST(ProcessCommandRulesTest, CompileAndDownloadOfferedWhileDisconnected) {
     EXPECT_EQ(IsProcessCommandAvailable(id, With(Offline(), [](ProcessCommandInputs& in) { in.runningMask = 0x204; })),
               0);
     EXPECT_EQ(IsProcessCommandAvailable(id, Online()), 1);
+    for (const ProcessCommandInputs& in : {Offline(), Online()}) {
+      EXPECT_EQ(IsProcessCommandAvailable(id, With(in, [](ProcessCommandInputs& i) { i.processUnderWay = true; })), 0);
+    }
   }
   EXPECT_EQ(IsProcessCommandAvailable(kCmdDownload, Offline()), 0);
   EXPECT_EQ(IsProcessCommandAvailable(kCmdCompile, Offline()), 1);

@@ -151,7 +151,11 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   AddWatches();
   controller.CompileDownloadRun();
   EXPECT_EQ(controller.QueuedCodes(), (std::vector<uint8_t>{3, 1, 8, 4, 5}));
+  EXPECT_TRUE(controller.ProcessUnderWay());
+  ASSERT_TRUE(PumpUntilStatus("Download complete...")) << Shown();
+  EXPECT_TRUE(controller.ProcessUnderWay()) << "the run awaits its answer";
   ASSERT_TRUE(PumpUntilStatus("Run ok...")) << Shown();
+  EXPECT_FALSE(controller.ProcessUnderWay());
   for (const char* status : {"Connection ok...", "Sync FAILED ... continue ", "Download complete..."}) {
     EXPECT_TRUE(ui.HasStatus(status)) << status;
   }
@@ -285,7 +289,9 @@ TEST_P(ProcessQueue, AFailedCompileOfCompileDownloadRunLeavesNoLiveControlThread
   g_standIns.failingSheet = "Pumps";
   controller.CompileDownloadRun();
   EXPECT_TRUE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+  EXPECT_TRUE(controller.ProcessUnderWay());
   ASSERT_TRUE(Pump([] { return !RunningProcessMask_Any(); })) << RunningProcessMask_Get() << Shown();
+  EXPECT_FALSE(controller.ProcessUnderWay()) << "the chain ended with the build";
   EXPECT_GT(CompilerGetErrorCount(), 0);
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
   EXPECT_TRUE(ui.Boxes().empty()) << Shown();

@@ -2536,6 +2536,79 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
   controller.Kill();
 }
 
+// F10, the link held at the download's first block until the user has pressed: while
+// the chain downloads, F10, F9, F6 and F5 are greyed in the menu and the toolbar, and
+// typed into the frame's window (F10 clicked on the toolbar too) they start nothing: no
+// compiling window, no second build or download. Disconnect stays offered. Let go, the
+// first chain downloads once and runs the program, with no box; F10 is offered again.
+TEST_F(FrameRoadTest, F10AndF5TypedWhileTheChainDownloadsStartNothingAndTheProgramRuns) {
+  ASSERT_TRUE(initialised_);
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  const BoxesBesideTheStatusBar boxes(*frame_, shown_);
+  // The link goes on from the download's first block once the user has pressed (or
+  // the test has ended).
+  std::atomic<bool> reached{false}, pressed{false};
+  const ProgressWatch hold("Downloading ...", [&reached, &pressed] {
+    reached = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBuildMs);
+    while (!pressed && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  const struct Release {
+    std::atomic<bool>& pressed;
+    ~Release() { pressed = true; }
+  } release{pressed};
+  const std::size_t from = output().size();
+  ASSERT_NO_FATAL_FAILURE(GiveF10());
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return reached.load(); })) << output();
+
+  // The commands as the frame's tick shows them, on the menu and on the toolbar.
+  frame_->UpdateCommandStates();
+  const auto shown = [&](uint16_t command) {
+    QAction* action = frame_->FindAction(command);
+    for (QToolBar* bar : frame_->findChildren<QToolBar*>()) {
+      QWidget* button = bar->widgetForAction(action);
+      if (button != nullptr && button->isVisible() && button->isEnabled() != action->isEnabled()) return false;
+    }
+    return action->isEnabled();
+  };
+  for (const uint16_t command :
+       {kCmdCompileDownloadRun, kCmdCompileDownload, kCmdDownload, kCmdCompile, kCmdSync, kCmdConnect, kCmdRun})
+    EXPECT_FALSE(shown(command)) << command;
+  EXPECT_TRUE(shown(kCmdDisconnect));
+  for (const Qt::Key key : {Qt::Key_F10, Qt::Key_F9, Qt::Key_F6, Qt::Key_F5}) {
+    Keys(key);
+    EXPECT_EQ(frame_->Process().GetCompilingDialog(), nullptr)
+        << "a build started by " << QKeySequence(key).toString().toStdString();
+  }
+  ASSERT_TRUE(ToolbarClick(kCmdCompileDownloadRun));
+  EXPECT_EQ(frame_->Process().GetCompilingDialog(), nullptr) << "a build started by the toolbar";
+  EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_BUILD));
+  pressed = true;
+
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    return output().find("Run ok...\n", from) != std::string::npos && ShownRunState() == 'R' &&
+           frame_->GetDebugDocument() != nullptr;
+  })) << output().substr(from);
+  const std::string since = output().substr(from);
+  for (const char* line : {"Compiling with 0 Warnings and 0 Errors\n", "Downloading...\n", "Download complete...\n",
+                           "Running PLC...\n", "Run ok...\n"}) {
+    const std::size_t first = since.find(line);
+    EXPECT_NE(first, std::string::npos) << line << since;
+    EXPECT_EQ(since.rfind(line), first) << "once: " << line << since;
+  }
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    frame_->UpdateCommandStates();
+    return shown(kCmdCompileDownloadRun);
+  }));
+  StopAndDisconnect();
+  controller.Kill();
+}
+
 // With the counter built, downloaded and running, Online > Disconnect; its contact on
 // %IX0.0 given %IX99.99 in its property dialog and not saved; Online > Connect. No box
 // tells an internal error, and the Output pane names no source file of the program:
