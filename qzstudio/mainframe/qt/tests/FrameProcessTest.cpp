@@ -283,17 +283,25 @@ TEST_F(FrameProcessTest, RunAndStopComeBackAsOftenAsTheUserLikes) {
   const auto connected = [] { return GetPLCStatus().GetConnectState() == 1 && GetPLCStatus().IsOnline(); };
   const auto running = [] { return GetPLCStatus().IsRunning() != 0; };
   const auto stopped = [] { return GetPLCStatus().IsRunning() == 0; };
-  const auto said = [&](const char* text) {
-    return [this, text] { return frame_->GetOutputPane()->BuildWindow().GetAllText().find(text) != std::string::npos; };
+  const auto anyState = [] { return true; };
+  // The Output pane's line `text`, written after this is asked (the frame's tick puts what
+  // was told before in the pane first), and the controller's state `state` beside it: the
+  // answer to the command chosen next, not an earlier one's.
+  const auto said = [this](const char* text, const std::function<bool()>& state) {
+    frame_->OnTimer();
+    const std::size_t from = frame_->GetOutputPane()->BuildWindow().GetAllText().size();
+    return [this, text, from, state] {
+      return frame_->GetOutputPane()->BuildWindow().GetAllText().find(text, from) != std::string::npos && state();
+    };
   };
 
   ASSERT_TRUE(Choose(kCmdConnect, [&] { return connected() && !shown_.empty(); }));
   EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{}) << "an empty controller has nothing to run";
-  ASSERT_TRUE(Choose(kCmdDownload, said("Download complete...")));
+  ASSERT_TRUE(Choose(kCmdDownload, said("Download complete...", anyState)));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{kCmdRun});
-    ASSERT_TRUE(Choose(kCmdRun, running));
+    ASSERT_TRUE(Choose(kCmdRun, said("Run ok...", running)));
     EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{kCmdStop});
     if (round == 0) {
       // The Performance pane's rates once a window of the controller's has closed: the
@@ -305,9 +313,9 @@ TEST_F(FrameProcessTest, RunAndStopComeBackAsOftenAsTheUserLikes) {
       EXPECT_LE(rate(kFieldSlowestCycle), rate(kFieldAverageCycle));
       EXPECT_LE(rate(kFieldAverageCycle), rate(kFieldFastestCycle));
     }
-    ASSERT_TRUE(Choose(kCmdStop, stopped));
+    ASSERT_TRUE(Choose(kCmdStop, said("Stop ok...", stopped)));
   }
-  ASSERT_TRUE(Choose(kCmdSync, said("Sync FAILED!...")));  // the program has no information file here
+  ASSERT_TRUE(Choose(kCmdSync, said("Sync FAILED!...", anyState)));  // the program has no information file here
   EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{kCmdRun});
   ASSERT_TRUE(Choose(kCmdDisconnect, [] { return !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
   EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{});
@@ -317,8 +325,8 @@ TEST_F(FrameProcessTest, RunAndStopComeBackAsOftenAsTheUserLikes) {
   }
   ASSERT_TRUE(Choose(kCmdConnect, connected));
   ASSERT_TRUE(PumpFor(20000, [&] { return Offered({kCmdRun}) == std::vector<uint16_t>{kCmdRun}; }));
-  ASSERT_TRUE(Choose(kCmdRun, running));
-  ASSERT_TRUE(Choose(kCmdStop, stopped));
+  ASSERT_TRUE(Choose(kCmdRun, said("Run ok...", running)));
+  ASSERT_TRUE(Choose(kCmdStop, said("Stop ok...", stopped)));
   frame_->FindAction(kCmdDisconnect)->trigger();
   PumpFor(20000, [] { return !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); });
   PLCControl_Disconnect();
