@@ -5,13 +5,15 @@
 // animation while running, a user disconnect, a reconnect, a killed controller and
 // a failed compile (alone, and at the start of Compile-Download-Run, which leaves no
 // live-control thread), a link to a controller known gone ended and made again; a
-// stop by the watchdog; the operation-status texts; no status poll before the connect.
+// stop by the watchdog; the operation-status texts; no status poll before the connect;
+// a download, a run and a stop under way from their request until their answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "commons/records/LittleEndian.h"
@@ -499,7 +501,8 @@ TEST(ProcessReplies, TheEndOfACompileIsHandedOnAndTheTestRunEnds) {
 }
 
 // A download runs for the user interface from its request until its reply, whatever
-// the reply, or until the live control ends with the request unanswered.
+// the reply, or until the live control ends with the request unanswered; so long, a
+// process is under way.
 TEST(ProcessReplies, ADownloadRunsUntilItsReplyOrTheEndOfTheLiveControl) {
   enum class End { kDone, kFailed, kLiveControlEnded };
   for (const End end : {End::kDone, End::kFailed, End::kLiveControlEnded}) {
@@ -512,6 +515,7 @@ TEST(ProcessReplies, ADownloadRunsUntilItsReplyOrTheEndOfTheLiveControl) {
     ProcessController controller(ui, {});
     controller.Download();
     EXPECT_TRUE(ui.DownloadRunning());
+    EXPECT_TRUE(controller.ProcessUnderWay());
     if (end == End::kLiveControlEnded) {
       controller.EndProcess(PROCESS_LIVECONTROL, 0);
     } else {
@@ -521,9 +525,45 @@ TEST(ProcessReplies, ADownloadRunsUntilItsReplyOrTheEndOfTheLiveControl) {
       controller.OnDispatcherNotification();
     }
     EXPECT_FALSE(ui.DownloadRunning());
+    EXPECT_FALSE(controller.ProcessUnderWay());
     RunningProcessMask_Set(0);
     GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
     GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
+  }
+}
+
+// The user's Run (F7) and Stop (F8) are under way from their request until their
+// answer, whatever it is, or until the live control ends with the request unanswered.
+TEST(ProcessReplies, ARunOrAStopIsUnderWayUntilItsAnswerOrTheEndOfTheLiveControl) {
+  enum class End { kDone, kFailed, kLiveControlEnded };
+  for (const bool run : {true, false}) {
+    for (const End end : {End::kDone, End::kFailed, End::kLiveControlEnded}) {
+      SCOPED_TRACE(std::string(run ? "run " : "stop ") + std::to_string(static_cast<int>(end)));
+      platform::QueueMessageSink window;
+      GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);
+      GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+      RunningProcessMask_Set(RUNNING_LIVECONTROL);
+      GetPLCStatus().runState = run ? 'S' : 'R';
+      HeadlessProcessUi ui;
+      ProcessController controller(ui, {});
+      EXPECT_FALSE(controller.ProcessUnderWay());
+      run ? controller.Run() : controller.Stop();
+      EXPECT_TRUE(controller.ProcessUnderWay());
+      if (end == End::kLiveControlEnded) {
+        controller.EndProcess(PROCESS_LIVECONTROL, 0);
+      } else {
+        const uint8_t reply[4] = {static_cast<uint8_t>(end == End::kDone ? 0 : 255), 0, 0, 0};
+        const uint16_t code = run ? REQ_LIVECONTROLMSG_PLC_RUN : REQ_LIVECONTROLMSG_PLC_STOP;
+        GetDispatcher().Post(SUBSCRIBER_MAINFRAME, SUBSCRIBER_LIVECONTROL, code + kLiveControlReplyOffset, reply,
+                             sizeof reply);
+        controller.OnDispatcherNotification();
+      }
+      EXPECT_FALSE(controller.ProcessUnderWay());
+      RunningProcessMask_Set(0);
+      GetPLCStatus().runState = 'S';
+      GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+      GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
+    }
   }
 }
 

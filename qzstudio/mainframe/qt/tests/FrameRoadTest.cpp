@@ -27,11 +27,12 @@
 // right after the link or during the download, and an F7 whose controller ends before
 // the run is answered, told failed and why, the status bar agreeing with the box; an
 // F10 to a LAN port where nothing listens, stopped at the connection; the user's Abort
-// of a download, told once, the link left usable; Connect beside a sheet changed since
-// its build, told in words, with the contact whose address the controller lacks drawn
-// without a value; the sheet held while the counter runs and the status bar saying why,
-// and File > Close Workspace disconnecting first; Sheet properties from the menu of the
-// running sheet and of its debug diagram.
+// of a download, told once, the link left usable; F10, F9, F6 and F5 typed while F10's
+// chain downloads, greyed and starting nothing, the chain running the program; Connect
+// beside a sheet changed since its build, told in words, with the contact whose address
+// the controller lacks drawn without a value; the sheet held while the counter runs and
+// the status bar saying why, and File > Close Workspace disconnecting first; Sheet
+// properties from the menu of the running sheet and of its debug diagram.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
