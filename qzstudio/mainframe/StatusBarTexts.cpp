@@ -42,8 +42,8 @@ void StatusBarTexts::SetStatusText(const char* text) {
   statusTicks_ = kStatusTicks;
 }
 
-void StatusBarTexts::TickStatusText() {
-  if (statusTicks_ > 0) --statusTicks_;
+void StatusBarTexts::TickStatusText(bool held) {
+  if (statusTicks_ > 0 && !held) --statusTicks_;
 }
 
 std::string StatusBarTexts::ActivityText() const { return statusTicks_ > 0 ? statusText_ : "Ready"; }

@@ -46,8 +46,9 @@ class StatusBarTexts {
 
   // Stores the text; it shows for the next 20 ticks.
   void SetStatusText(const char* text);
-  // One tick of the frame timer.
-  void TickStatusText();
+  // One tick of the frame timer; the text stays while `held` (a process of the queue is
+  // under way, whose next text or end replaces it).
+  void TickStatusText(bool held);
   // kPaneActivity: the status text while it lasts, else "Ready".
   std::string ActivityText() const;
   // "X: %d,Y: %d (%s)".

@@ -322,9 +322,11 @@ int ProcessController::StartDownload() {
   return 1;
 }
 
+// The mapping's status text comes first: the step's own text stays on the status bar
+// while its answer is awaited.
 int ProcessController::StartRun() {
-  ui_.ShowStatusMessage("Running PLC...");
   InitMappingEnvironment();
+  ui_.ShowStatusMessage("Running PLC...");
   return PostAwaited(PROCESS_RUN, REQ_LIVECONTROLMSG_PLC_RUN);
 }
 
@@ -336,8 +338,8 @@ int ProcessController::StartStop() {
 }
 
 int ProcessController::StartSync() {
-  ui_.ShowStatusMessage("Syncronizing...");
   InitMappingEnvironment();
+  ui_.ShowStatusMessage("Syncronizing...");
   PostAwaited(PROCESS_SYNC, REQ_LIVECONTROLMSG_PLC_SYNC);
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);  // the watch window's upload request
   return 1;
@@ -671,8 +673,8 @@ void ProcessController::EndProcess(int process, int result) {
     close.device = GetPlcRequestLayer().GetDeviceLetter(0);
     GetPlcRequestLayer().Control(close, nullptr, nullptr);
     if (shown >= 0) ShowOperationStatus(shown);
+    ui_.SetStatusBarText("Ready");
   }
-  ui_.SetStatusBarText("Ready");
 }
 
 void ProcessController::ShowOperationStatus(int code) {

@@ -62,6 +62,7 @@
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
 #include "qzstudio/threads/LiveControlRequests.h"
+#include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
@@ -323,7 +324,7 @@ void CMainFrame::SaveScreenshot() {
 }
 
 void CMainFrame::OnTimer() {
-  statusTexts_.TickStatusText();
+  statusTexts_.TickStatusText(process_->GetProcessController().ProcessUnderWay());
   if (output_ != nullptr) output_->PumpMessages();
   process_->OnTimer();
   documents_->TickDocuments();

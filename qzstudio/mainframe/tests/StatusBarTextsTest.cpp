@@ -13,13 +13,18 @@
 
 namespace {
 
-TEST(StatusBarTextsTest, AStatusTextGivesWayToReadyAfterTwentyTicks) {
+// A status text gives way to "Ready" after twenty ticks, but not while a process of the
+// queue is under way: a download longer than two seconds still says it downloads.
+TEST(StatusBarTextsTest, AStatusTextGivesWayToReadyAfterTwentyTicksUnlessAProcessIsUnderWay) {
   StatusBarTexts texts;
   EXPECT_EQ(texts.ActivityText(), "Ready");
+  texts.SetStatusText("Downloading...");
+  for (int tick = 0; tick < 100; ++tick) texts.TickStatusText(true);
+  EXPECT_EQ(texts.ActivityText(), "Downloading...");
   texts.SetStatusText("Saving sheet1.fbd");
-  for (int tick = 0; tick < 19; ++tick) texts.TickStatusText();
+  for (int tick = 0; tick < 19; ++tick) texts.TickStatusText(false);
   EXPECT_EQ(texts.ActivityText(), "Saving sheet1.fbd");
-  texts.TickStatusText();
+  texts.TickStatusText(false);
   EXPECT_EQ(texts.ActivityText(), "Ready");
   texts.SetCursorText(120, -8, "K1");
   EXPECT_EQ(texts.GetCursorText(), "X: 120,Y: -8 (K1)");

@@ -156,6 +156,7 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   EXPECT_TRUE(controller.ProcessUnderWay());
   ASSERT_TRUE(PumpUntilStatus("Download complete...")) << Shown();
   EXPECT_TRUE(controller.ProcessUnderWay()) << "the run awaits its answer";
+  EXPECT_EQ(ui.StatusBar(), "Running PLC...") << "no \"Ready\" while the chain goes on";
   ASSERT_TRUE(PumpUntilStatus("Run ok...")) << Shown();
   EXPECT_FALSE(controller.ProcessUnderWay());
   for (const char* status : {"Connection ok...", "Sync FAILED ... continue ", "Download complete..."}) {

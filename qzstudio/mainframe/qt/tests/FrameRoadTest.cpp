@@ -2580,6 +2580,10 @@ TEST_F(FrameRoadTest, F10AndF5TypedWhileTheChainDownloadsStartNothingAndTheProgr
        {kCmdCompileDownloadRun, kCmdCompileDownload, kCmdDownload, kCmdCompile, kCmdSync, kCmdConnect, kCmdRun})
     EXPECT_FALSE(shown(command)) << command;
   EXPECT_TRUE(shown(kCmdDisconnect));
+  // The status bar says what the chain does, not "Ready" beside the greyed commands, for
+  // longer than a status text's twenty ticks.
+  for (int tick = 0; tick < 30; ++tick) frame_->OnTimer();
+  EXPECT_EQ(frame_->StatusPane(kPaneActivity)->text().toStdString(), "Downloading...");
   for (const Qt::Key key : {Qt::Key_F10, Qt::Key_F9, Qt::Key_F6, Qt::Key_F5}) {
     Keys(key);
     EXPECT_EQ(frame_->Process().GetCompilingDialog(), nullptr)
