@@ -2250,6 +2250,29 @@ class ProgressWatch : public plclink::LinkUi {
   std::atomic<int> inside_{0};
 };
 
+// The link held at the download's first block until the user has pressed (Release),
+// `boundMs` has passed or the test has ended.
+class DownloadHeld {
+ public:
+  explicit DownloadHeld(int boundMs)
+      : hold_("Downloading ...", [this, boundMs] {
+          reached_ = true;
+          const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+          while (!released_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }) {}
+  ~DownloadHeld() { Release(); }
+  DownloadHeld(const DownloadHeld&) = delete;
+  DownloadHeld& operator=(const DownloadHeld&) = delete;
+  bool Reached() const { return reached_; }
+  void Release() { released_ = true; }
+
+ private:
+  std::atomic<bool> reached_{false};
+  std::atomic<bool> released_{false};
+  ProgressWatch hold_;  // last: taken down first, once released
+};
+
 // The simulated controller the IDE started, killed (SIGKILL to its process id) at a
 // phase of F10 (given with the program stopped on it), each phase recognised by its own
 // event as it happens: the build compiling the sheet; the line of the Output pane that
@@ -2488,18 +2511,7 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     const std::size_t told = boxes.Boxes().size();
-    // The link goes on from the download's first block once the user has pressed (or
-    // the test has ended).
-    std::atomic<bool> pressed{false};
-    const ProgressWatch hold("Downloading ...", [&pressed] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kControllerMs);
-      while (!pressed && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    const struct Release {
-      std::atomic<bool>& pressed;
-      ~Release() { pressed = true; }
-    } release{pressed};
+    DownloadHeld held(kControllerMs);
     ASSERT_NO_FATAL_FAILURE(GiveF10());
     QPointer<QDialog> window;
     ASSERT_TRUE(PumpFor(kBuildMs, [&] {
@@ -2507,7 +2519,7 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
       return window != nullptr && LinkStatus(*window) == "Downloading ...";
     })) << output();
     ASSERT_NO_FATAL_FAILURE(way.press(*window));
-    pressed = true;
+    held.Release();
     ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << output();
     EXPECT_TRUE(OffersAtReady(aborted, {kCmdCompileDownloadRun}));
     ASSERT_EQ(boxes.Boxes().size(), told + 1) << ::testing::PrintToString(shown_);
@@ -2549,22 +2561,10 @@ TEST_F(FrameRoadTest, F10AndF5TypedWhileTheChainDownloadsStartNothingAndTheProgr
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
   const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   const BoxesBesideTheStatusBar boxes(*frame_, shown_);
-  // The link goes on from the download's first block once the user has pressed (or
-  // the test has ended).
-  std::atomic<bool> reached{false}, pressed{false};
-  const ProgressWatch hold("Downloading ...", [&reached, &pressed] {
-    reached = true;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBuildMs);
-    while (!pressed && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
-  const struct Release {
-    std::atomic<bool>& pressed;
-    ~Release() { pressed = true; }
-  } release{pressed};
+  DownloadHeld held(kBuildMs);
   const std::size_t from = output().size();
   ASSERT_NO_FATAL_FAILURE(GiveF10());
-  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return reached.load(); })) << output();
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return held.Reached(); })) << output();
 
   // The commands as the frame's tick shows them, on the menu and on the toolbar.
   frame_->UpdateCommandStates();
@@ -2592,7 +2592,7 @@ TEST_F(FrameRoadTest, F10AndF5TypedWhileTheChainDownloadsStartNothingAndTheProgr
   ASSERT_TRUE(ToolbarClick(kCmdCompileDownloadRun));
   EXPECT_EQ(frame_->Process().GetCompilingDialog(), nullptr) << "a build started by the toolbar";
   EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_BUILD));
-  pressed = true;
+  held.Release();
 
   ASSERT_TRUE(PumpFor(kControllerMs, [&] {
     return output().find("Run ok...\n", from) != std::string::npos && ShownRunState() == 'R' &&
