@@ -8,6 +8,7 @@
 #include "commons/xml/TargetInfo.h"
 #include "commons/xml/pinproperties.h"
 #include "data/DataCheck.h"
+#include "data/SampleSheets.h"
 #include "fbdc/fbdc.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
@@ -16,7 +17,10 @@
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/build/LinkScript.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/WholeFile.h"
 
@@ -159,4 +163,18 @@ double InstructionsPerElement(LibraryV200& library, const std::function<bool(She
     }
   }
   return static_cast<double>(counted[1] - counted[0]) / (static_cast<double>(k) * cycles);
+}
+
+std::string BuildName(const LibraryV200& library, const SchemaEditor& sheet, const SampleSheet& drawing,
+                      std::size_t part) {
+  const SamplePart& drawn = drawing.parts[part];
+  const SymbolV200* symbol = library.GetSymbolByName(drawn.symbol.c_str(), nullptr);
+  const SchemaComponent* component = sheet.FindComponentByInstance(static_cast<uint16_t>(part + 1));
+  if (!symbol || !component) return {};
+  return platform::Format("Component %s ref %s at coord %d,%d", drawn.symbol, component->reference.GetSafeString(),
+                          drawn.x + symbol->GetPureXSize() / 2, drawn.y + symbol->GetPureYSize() / 2);
+}
+
+std::string LeftOutWarning(const std::string& sheetName, const std::string& named) {
+  return "WARNING: " + sheetName + " (FBD2009) " + named + " is left out of the program: its result reaches no output";
 }

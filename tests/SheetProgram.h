@@ -13,6 +13,7 @@
 //   ASSERT_TRUE(program.Build(run)) << program.Messages();
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 
 class LibraryV200;
 class SchemaEditor;
+struct SampleSheet;
 
 class SheetProgram {
  public:
@@ -80,3 +82,13 @@ class SheetProgram {
 // built or did not run.
 double InstructionsPerElement(LibraryV200& library, const std::function<bool(SheetProgram&, int)>& compile, int k,
                               uint32_t cycles, uint16_t inputs, std::string& error);
+
+// How the build's messages name part `part` (from 0) of `drawing` on the sheet built of
+// it, which numbers its parts from 1 in the order they are placed: "Component <symbol>
+// ref <reference> at coord <x>,<y>", at the centre of its box as drawn; empty when the
+// part is not on the sheet.
+std::string BuildName(const LibraryV200& library, const SchemaEditor& sheet, const SampleSheet& drawing,
+                      std::size_t part);
+// The build's warning that the component it names (`named`, as BuildName names it) of
+// sheet `sheetName` is left out of the program.
+std::string LeftOutWarning(const std::string& sheetName, const std::string& named);

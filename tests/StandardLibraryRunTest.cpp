@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "data/SampleSheets.h"
-#include "platform/Format.h"
-#include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "symengine/libraryv200/SymbolV200.h"
 #include "tests/IoWords.h"
 #include "tests/SheetProgram.h"
 #include "testsupport/WholeFile.h"
@@ -251,15 +248,9 @@ TEST(BlocksWithOutputsOpen, RunInTheirPlaceAsDrawn) {
   SheetProgram program(library, "Kestrel");
   ASSERT_TRUE(program.Compile(sheet, drawing.name, 1)) << program.Messages();
   // The conversion, named with its reference and the centre of its box as drawn.
-  const SamplePart& conversion = drawing.parts[7];
-  const SymbolV200* symbol = library.GetSymbolByName(conversion.symbol.c_str(), nullptr);
-  const SchemaComponent* placed = sheet.FindComponentByInstance(8);
-  ASSERT_TRUE(symbol && placed);
-  const std::string warning = platform::Format(
-      "WARNING: OpenOutputs (FBD2009) Component WORD_TO_INT ref %s at coord %d,%d is left out of "
-      "the program: its result reaches no output\n",
-      placed->reference.GetSafeString(), conversion.x + symbol->GetPureXSize() / 2,
-      conversion.y + symbol->GetPureYSize() / 2);
+  const std::string conversion = BuildName(library, sheet, drawing, 7);
+  ASSERT_EQ(conversion.rfind("Component WORD_TO_INT ref ", 0), 0u) << conversion;
+  const std::string warning = LeftOutWarning("OpenOutputs", conversion) + "\n";
   const std::string& messages = program.Messages();
   EXPECT_NE(messages.find(warning), std::string::npos) << messages;
   EXPECT_EQ(messages.find("WARNING"), messages.rfind("WARNING")) << "one warning: " << messages;

@@ -430,17 +430,12 @@ class WholeLibrary : public ::testing::Test {
   };
 
   // The row's parts as the build names them (PlacedRow::named), on the sheet built of
-  // `drawing`, which numbers its parts from 1 in the order they are placed.
+  // `drawing`.
   static std::vector<std::string> Named(SchemaEditor& sheet, const SampleSheet& drawing, const PlacedRow& row) {
     std::vector<std::string> named;
     for (int part = row.part; part < row.partsEnd; ++part) {
-      const SamplePart& drawn = drawing.parts[static_cast<std::size_t>(part)];
-      const SymbolV200* symbol = library_->GetSymbolByName(drawn.symbol.c_str(), nullptr);
-      const SchemaComponent* component = sheet.FindComponentByInstance(static_cast<uint16_t>(part + 1));
-      if (!symbol || !component) continue;
-      named.push_back(platform::Format("Component %s ref %s at coord %d,%d", drawn.symbol,
-                                       component->reference.GetSafeString(), drawn.x + symbol->GetPureXSize() / 2,
-                                       drawn.y + symbol->GetPureYSize() / 2));
+      std::string name = BuildName(*library_, sheet, drawing, static_cast<std::size_t>(part));
+      if (!name.empty()) named.push_back(std::move(name));
     }
     return named;
   }
@@ -1756,8 +1751,7 @@ TEST_F(WholeLibrary, WhatActsOnNothingIsLeftOutWithAWarning) {
   std::set<std::string> expected;
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
     for (const std::string& part : Placed()[r].named) {
-      expected.insert("WARNING: Library" + std::to_string(Placed()[r].sheet) + " (FBD2009) " + part +
-                      " is left out of the program: its result reaches no output");
+      expected.insert(LeftOutWarning("Library" + std::to_string(Placed()[r].sheet), part));
     }
   }
   std::set<std::string> warned;

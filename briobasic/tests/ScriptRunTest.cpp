@@ -283,7 +283,7 @@ uint32_t U(int32_t value) { return static_cast<uint32_t>(value); }
 // The answers of Mixed for the values u and i as written: bit 0 u > i, 1 u < i, 2 u = i,
 // 3 u <= i, then the same with i on the left.
 uint32_t Order(int64_t u, int64_t i) {
-  const bool answers[] = {u > i, u<i, u == i, u <= i, i> u, i < u, i == u, i <= u};
+  const bool answers[] = {(u > i), (u < i), (u == i), (u <= i), (i > u), (i < u), (i == u), (i <= u)};
   uint32_t bits = 0;
   for (std::size_t k = 0; k < std::size(answers); ++k) bits |= answers[k] ? 1u << k : 0u;
   return bits;
