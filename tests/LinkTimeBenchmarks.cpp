@@ -25,8 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr auto kChangeBound = std::chrono::seconds(30);
-
 double MsBetween(const BitChange& from, const BitChange& to) {
   return std::chrono::duration<double, std::milli>(to.Moment() - from.Moment()).count();
 }
@@ -66,10 +64,8 @@ void BlinkerHalfPeriod(benchmark::State& state) {
   // The mean of kHalfPeriods half-periods from the next change on.
   double farthest = 0;
   const auto halfPeriods = [&](double& mean) {
-    std::vector<BitChange> seen(kHalfPeriods + 1);
-    for (BitChange& change : seen) {
-      if (!lamp.NextChange(change, kChangeBound)) return false;
-    }
+    std::vector<BitChange> seen;
+    if (!lamp.NextChanges(seen, kHalfPeriods + 1, kChangeBound)) return false;
     mean = 0;
     for (int i = 1; i <= kHalfPeriods; ++i) {
       const double ms = MsBetween(seen[i - 1], seen[i]);

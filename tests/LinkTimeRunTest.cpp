@@ -33,10 +33,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-constexpr auto kPreset = kOnDelayPreset;
-// A change the program makes within a few seconds, looked for much longer: a busy
-// host delays the link program and the test.
-constexpr auto kChangeBound = std::chrono::seconds(30);
 constexpr auto kCycle = plcsim::CyclePacer::kPeriod;
 
 // The controller's own time of `cycles` cycles.
@@ -92,8 +88,9 @@ TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
   std::printf("T#2S answered after %lld to %lld ms of the wall clock, %lld cycles or more\n",
               static_cast<long long>(atLeast.count()), static_cast<long long>(atMost.count()),
               static_cast<long long>(fewestCycles));
-  EXPECT_GE(atMost, kPreset * 85 / 100) << "the timer answered early";
-  EXPECT_LE(CycleTime(fewestCycles), kPreset * 115 / 100) << "the timer answered late by the controller's cycles";
+  EXPECT_GE(atMost, kOnDelayPreset * 85 / 100) << "the timer answered early";
+  EXPECT_LE(CycleTime(fewestCycles), kOnDelayPreset * 115 / 100)
+      << "the timer answered late by the controller's cycles";
 
   std::this_thread::sleep_until(lastRead + std::chrono::seconds(1));
   const Clock::time_point lastAsked = Clock::now();
@@ -149,19 +146,13 @@ TEST_F(LinkTimeRun, TheBlinkerKeepsItsSecondAfterTheHostHeldTheController) {
   ASSERT_EQ(client.WriteWord(kInputs, 1), 0);
   OutputBitWatch lamp(client, kOutputs, 0);
   ASSERT_TRUE(lamp.Read()) << "the link failed";
-  const auto changes = [&lamp](std::vector<BitChange>& seen) {
-    for (BitChange& change : seen) {
-      if (!lamp.NextChange(change, kChangeBound)) return false;
-    }
-    return true;
-  };
 
-  std::vector<BitChange> before(3), after(3);
-  ASSERT_TRUE(changes(before)) << "the lamp stopped blinking";
+  std::vector<BitChange> before, after;
+  ASSERT_TRUE(lamp.NextChanges(before, 3, kChangeBound)) << "the lamp stopped blinking";
   ASSERT_TRUE(HoldLateInAHalfPeriod(controller_, lamp, before.back()))
       << "the host never ran the test in time to hold the controller late in a half-period";
   // The first change ends the half-period the host held; the next two follow it.
-  ASSERT_TRUE(changes(after)) << "the lamp stopped blinking";
+  ASSERT_TRUE(lamp.NextChanges(after, 3, kChangeBound)) << "the lamp stopped blinking";
   for (const std::vector<BitChange>* side : {&before, &after}) {
     const std::vector<BitChange>& seen = *side;
     for (std::size_t i = 1; i < seen.size(); ++i) {

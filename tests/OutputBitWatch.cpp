@@ -43,3 +43,11 @@ bool OutputBitWatch::NextChange(BitChange& change, Clock::duration bound) {
     std::this_thread::sleep_for(kReadPause);
   }
 }
+
+bool OutputBitWatch::NextChanges(std::vector<BitChange>& changes, std::size_t count, Clock::duration bound) {
+  changes.assign(count, BitChange{});
+  for (BitChange& change : changes) {
+    if (!NextChange(change, bound)) return false;
+  }
+  return true;
+}

@@ -9,9 +9,15 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "tests/IdeLinkClient.h"
+
+// A change the program makes within a few seconds, looked for much longer: a busy
+// host delays the link program and the test.
+inline constexpr auto kChangeBound = std::chrono::seconds(30);
 
 struct BitChange {
   using Clock = std::chrono::steady_clock;
@@ -44,6 +50,9 @@ class OutputBitWatch {
   // Reads the bit until it differs from the value read last; false when the link
   // failed or it did not change within `bound`.
   bool NextChange(BitChange& change, Clock::duration bound);
+  // `count` changes in turn, each looked for within `bound`; false when the link
+  // failed or one did not come.
+  bool NextChanges(std::vector<BitChange>& changes, std::size_t count, Clock::duration bound);
 
  private:
   struct Reading {

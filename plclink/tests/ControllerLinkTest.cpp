@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "LinkTestSupport.h"
 #include "commons/os/LinkControllerChild.h"
 #include "platform/SerialPort.h"
 #include "plclink/CommandTable.h"
@@ -147,9 +148,7 @@ TEST_P(ControllerLinkTest, ConnectDownloadRunAndStop) {
   EXPECT_EQ(Send(9), 0);
   EXPECT_EQ(Status(), 'R');
   const uint16_t before = ReadWord(10);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (ReadWord(10) == before && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  test::WithinBound([&] { return ReadWord(10) != before; });
   EXPECT_NE(ReadWord(10), before) << "the program's cycle counter moves";
   EXPECT_EQ(Send(10), 0);
   EXPECT_EQ(Status(), 'S');

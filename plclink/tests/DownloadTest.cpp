@@ -149,14 +149,11 @@ TEST(DownloadBreakTest, SetBreakEndsTheReadyWaitAtOnce) {
   ScriptedController controller(*l.wire, silent);
   // The break comes once the download tells it is connecting, as it waits for the controller to be ready.
   std::thread breaker([&] {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    const auto connecting = [&] {
+    WithinBound([&] {
       const std::vector<std::string> lines = l.link->dialogs.Recorder().Lines();
       return std::any_of(lines.begin(), lines.end(),
                          [](const std::string& line) { return line.rfind("progress Connecting", 0) == 0; });
-    };
-    while (!connecting() && std::chrono::steady_clock::now() < bound)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     l.link->time.SetBreak(1);
   });
   EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kDownloadStation, 0, kFrameBlockSize, false),

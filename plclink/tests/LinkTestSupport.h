@@ -23,6 +23,18 @@ namespace plclink::test {
 
 using Bytes = std::vector<uint8_t>;
 
+// Polls `done` until it holds (true) or a bound far above what a busy machine's
+// pseudo-terminal, loopback or simulated controller takes has passed (false).
+template <class Done>
+bool WithinBound(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // The CRC-16 of check kind 'a', bit by bit.
 inline uint16_t ReferenceCrc(const Bytes& bytes) {
   uint16_t acc = 0;
@@ -195,12 +207,7 @@ struct LinkOnWire {
   // came within a bound far above what a busy machine's pseudo-terminal or loopback
   // takes.
   bool InputArrived() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!link->channels.HasInput(channel)) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return WithinBound([this] { return link->channels.HasInput(channel); });
   }
 };
 

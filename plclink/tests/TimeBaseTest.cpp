@@ -107,9 +107,7 @@ TEST_F(RetryMachineTest, FourthFailingReadOpensTheDialogAndSuccessClosesIt) {
   EXPECT_EQ(Lines(), std::vector<std::string>(
                          {"show retry PLC doesn't responds ... ", "countdown Automatic retry in 15 seconds ..."}));
   EXPECT_EQ(Fail(), codes::kNoBlockReply) << "the second has not run out yet";
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
-  while (!link.time.Expired(RetryMachine::kRetrySlot) && Clock::now() < deadline)
-    std::this_thread::sleep_for(milliseconds(10));
+  WithinBound([this] { return link.time.Expired(RetryMachine::kRetrySlot); });
   EXPECT_EQ(Fail(), codes::kNoBlockReply);
   EXPECT_EQ(Lines().back(), "countdown Automatic retry in 14 seconds ...");
   EXPECT_EQ(link.retry.After(0, [] {}), 0);

@@ -159,12 +159,17 @@ class PrintEngineTest : public testing::Test {
       ASSERT_EQ(item->LoadSheet(SampleSheet(name), &library, 1.0f), 1);
       render.GetSheetItems().push_back(std::move(item));
     }
-    job.owner = &windows;
-    engine.SetJob(&job);
-    engine.SetRender(&render);
-    engine.SetPreview(&preview);
-    engine.SetPauses({0, 0, 0});
+    Wire(engine, windows);
     windows.printer = &printer;
+  }
+
+  // `wired` on the fixture's job, sheets and preview, without pauses, the job's owner `owner`.
+  void Wire(PrintEngine& wired, RecordedWindows& owner) {
+    job.owner = &owner;
+    wired.SetJob(&job);
+    wired.SetRender(&render);
+    wired.SetPreview(&preview);
+    wired.SetPauses({0, 0, 0});
   }
 
   // Preparation through 2006 and its printer set-up on this thread.
@@ -217,11 +222,7 @@ TEST_F(PrintEngineTest, APrintAskedWhilePreparingPrintsOnThePrinterChosenThere) 
     RecordedWindows around;
     around.printer = chosen ? &printer : nullptr;
     PrintEngine printing{around};
-    job.owner = &around;
-    printing.SetJob(&job);
-    printing.SetRender(&render);
-    printing.SetPreview(&preview);
-    printing.SetPauses({0, 0, 0});
+    Wire(printing, around);
     printer.pages.clear();
     ASSERT_EQ(printing.StartThread(), 1);
     EXPECT_EQ(printing.PrintWhenPrepared(), 1);

@@ -375,13 +375,30 @@ TEST(ProcessConnect, NoStatusPollBeforeTheConnect) {
   SetPlcRequestLayer(previous);
 }
 
+// The main frame's window and the live control subscribed to the dispatcher while it
+// lives.
+class Subscribed {
+ public:
+  Subscribed() {
+    GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window_, 20);
+    GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+  }
+  ~Subscribed() {
+    GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+    GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
+  }
+  Subscribed(const Subscribed&) = delete;
+  Subscribed& operator=(const Subscribed&) = delete;
+
+ private:
+  platform::QueueMessageSink window_;
+};
+
 // The failed answer to Run (F7) tells the run failed, once: the same answer again is
 // not taken. Neither changes the run state or the debug document; codes no worker
 // posts are only traced.
 TEST(ProcessReplies, AFailedRunReplyAndUnhandledProcessCodes) {
-  platform::QueueMessageSink window;
-  GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);
-  GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+  const Subscribed subscribed;
   HeadlessProcessUi ui;
   ProcessController controller(ui, {});
   GetPLCStatus().runState = 'S';
@@ -399,8 +416,6 @@ TEST(ProcessReplies, AFailedRunReplyAndUnhandledProcessCodes) {
   for (int code : {1, 2, 4, 9, 0, 11}) controller.EndProcess(code, 0);
   EXPECT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.StatusBar(), "Ready");
-  GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
-  GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
 }
 
 // The live-control thread's end shows "Communication Broken" unless the user asked
@@ -501,69 +516,63 @@ TEST(ProcessReplies, TheEndOfACompileIsHandedOnAndTheTestRunEnds) {
   GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
 }
 
+// How a request to the live control ends: with its answer, done or failed, or with the
+// end of the live control, the request unanswered.
+enum class End { kDone, kFailed, kLiveControlEnded };
+
+// A controller with the live control running and subscribed, for a request under way
+// until `AnswerOrEnd`.
+struct LiveControlRequest {
+  LiveControlRequest() { RunningProcessMask_Set(RUNNING_LIVECONTROL); }
+  ~LiveControlRequest() { RunningProcessMask_Set(0); }
+
+  // Ends `request` as `end` tells.
+  void AnswerOrEnd(uint16_t request, End end) {
+    if (end == End::kLiveControlEnded) {
+      controller.EndProcess(PROCESS_LIVECONTROL, 0);
+      return;
+    }
+    const uint8_t reply[4] = {static_cast<uint8_t>(end == End::kDone ? 0 : 255), 0, 0, 0};
+    GetDispatcher().Post(SUBSCRIBER_MAINFRAME, SUBSCRIBER_LIVECONTROL, request + kLiveControlReplyOffset, reply,
+                         sizeof reply);
+    controller.OnDispatcherNotification();
+  }
+
+  const Subscribed subscribed;
+  HeadlessProcessUi ui;
+  ProcessController controller{ui, {}};
+};
+
 // A download runs for the user interface from its request until its reply, whatever
 // the reply, or until the live control ends with the request unanswered; so long, a
 // process is under way.
 TEST(ProcessReplies, ADownloadRunsUntilItsReplyOrTheEndOfTheLiveControl) {
-  enum class End { kDone, kFailed, kLiveControlEnded };
   for (const End end : {End::kDone, End::kFailed, End::kLiveControlEnded}) {
     SCOPED_TRACE(static_cast<int>(end));
-    platform::QueueMessageSink window;
-    GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);
-    GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
-    RunningProcessMask_Set(RUNNING_LIVECONTROL);
-    HeadlessProcessUi ui;
-    ProcessController controller(ui, {});
-    controller.Download();
-    EXPECT_TRUE(ui.DownloadRunning());
-    EXPECT_TRUE(controller.ProcessUnderWay());
-    if (end == End::kLiveControlEnded) {
-      controller.EndProcess(PROCESS_LIVECONTROL, 0);
-    } else {
-      const uint8_t reply[4] = {static_cast<uint8_t>(end == End::kDone ? 0 : 255), 0, 0, 0};
-      GetDispatcher().Post(SUBSCRIBER_MAINFRAME, SUBSCRIBER_LIVECONTROL,
-                           REQ_LIVECONTROLMSG_PLC_DOWNLOAD + kLiveControlReplyOffset, reply, sizeof reply);
-      controller.OnDispatcherNotification();
-    }
-    EXPECT_FALSE(ui.DownloadRunning());
-    EXPECT_FALSE(controller.ProcessUnderWay());
-    RunningProcessMask_Set(0);
-    GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
-    GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
+    LiveControlRequest live;
+    live.controller.Download();
+    EXPECT_TRUE(live.ui.DownloadRunning());
+    EXPECT_TRUE(live.controller.ProcessUnderWay());
+    live.AnswerOrEnd(REQ_LIVECONTROLMSG_PLC_DOWNLOAD, end);
+    EXPECT_FALSE(live.ui.DownloadRunning());
+    EXPECT_FALSE(live.controller.ProcessUnderWay());
   }
 }
 
 // The user's Run (F7) and Stop (F8) are under way from their request until their
 // answer, whatever it is, or until the live control ends with the request unanswered.
 TEST(ProcessReplies, ARunOrAStopIsUnderWayUntilItsAnswerOrTheEndOfTheLiveControl) {
-  enum class End { kDone, kFailed, kLiveControlEnded };
   for (const bool run : {true, false}) {
     for (const End end : {End::kDone, End::kFailed, End::kLiveControlEnded}) {
       SCOPED_TRACE(std::string(run ? "run " : "stop ") + std::to_string(static_cast<int>(end)));
-      platform::QueueMessageSink window;
-      GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);
-      GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
-      RunningProcessMask_Set(RUNNING_LIVECONTROL);
+      LiveControlRequest live;
       GetPLCStatus().runState = run ? 'S' : 'R';
-      HeadlessProcessUi ui;
-      ProcessController controller(ui, {});
-      EXPECT_FALSE(controller.ProcessUnderWay());
-      run ? controller.Run() : controller.Stop();
-      EXPECT_TRUE(controller.ProcessUnderWay());
-      if (end == End::kLiveControlEnded) {
-        controller.EndProcess(PROCESS_LIVECONTROL, 0);
-      } else {
-        const uint8_t reply[4] = {static_cast<uint8_t>(end == End::kDone ? 0 : 255), 0, 0, 0};
-        const uint16_t code = run ? REQ_LIVECONTROLMSG_PLC_RUN : REQ_LIVECONTROLMSG_PLC_STOP;
-        GetDispatcher().Post(SUBSCRIBER_MAINFRAME, SUBSCRIBER_LIVECONTROL, code + kLiveControlReplyOffset, reply,
-                             sizeof reply);
-        controller.OnDispatcherNotification();
-      }
-      EXPECT_FALSE(controller.ProcessUnderWay());
-      RunningProcessMask_Set(0);
+      EXPECT_FALSE(live.controller.ProcessUnderWay());
+      run ? live.controller.Run() : live.controller.Stop();
+      EXPECT_TRUE(live.controller.ProcessUnderWay());
+      live.AnswerOrEnd(run ? REQ_LIVECONTROLMSG_PLC_RUN : REQ_LIVECONTROLMSG_PLC_STOP, end);
+      EXPECT_FALSE(live.controller.ProcessUnderWay());
       GetPLCStatus().runState = 'S';
-      GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
-      GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
     }
   }
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/records/LittleEndian.h"
 #include "commons/streams/RaiseError.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
@@ -289,8 +290,9 @@ TEST_F(FrameEditRoadTest, ASheetMadeLargerComesBackWholeWhenOpenedAgain) {
   ASSERT_NE(item, nullptr);
   const std::string file = qztest::ReadWholeFile(InWorkspaceFolder(item->filePath.c_str()));
   ASSERT_GE(file.size(), 74u);
-  ASSERT_EQ(static_cast<uint8_t>(file[70]) | static_cast<uint8_t>(file[71]) << 8, kSize) << "the width saved";
-  ASSERT_EQ(static_cast<uint8_t>(file[72]) | static_cast<uint8_t>(file[73]) << 8, kSize) << "the height saved";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  ASSERT_EQ(DecodeLittleEndian<uint16_t>(bytes + 70), kSize) << "the width saved";
+  ASSERT_EQ(DecodeLittleEndian<uint16_t>(bytes + 72), kSize) << "the height saved";
 
   const struct {
     const char* road;
@@ -356,8 +358,7 @@ TEST_F(FrameEditRoadTest, ASheetMadeLargerComesBackWholeWhenOpenedAgain) {
     ASSERT_TRUE(dragThumb(4, targetShown));
     EXPECT_GE(topSeen(), sheetTop) << "the view above the sheet's top";
     ASSERT_TRUE(targetShown()) << "the lowest component not reached; the view's top at " << topSeen();
-    const platform::Point device = view.Geometry().SheetToDevice(centre);
-    const QPoint click = view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
+    const QPoint click = InWindow(view, centre);
     ASSERT_EQ(frame_->childAt(click), view.viewport());
     QTest::mouseClick(window, Qt::LeftButton, {}, click);
     EXPECT_TRUE(shown.IsSelected(target)) << "the click on the lowest component";

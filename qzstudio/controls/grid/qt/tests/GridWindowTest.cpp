@@ -43,11 +43,7 @@ TEST(GridWindow, AListOnTheLastRowAtTheScreensBottomOpensUpwardOnScreen) {
   EXPECT_EQ(list->currentRow(), 2);
 
   // What the screen shows: the list over the rows above the cell, its entry selected.
-  platform::testing::Settle();
-  const QRect window(w.owner.mapToGlobal(QPoint(0, 0)), w.owner.size());
-  const QImage shown = QGuiApplication::primaryScreen()
-                           ->grabWindow(0, window.x(), window.y(), window.width(), window.height())
-                           .toImage();
+  const QImage shown = platform::testing::ScreenOf(w.owner);
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("grid_list_upward.png"), {24, 40}));
 }
 

@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -43,12 +42,6 @@
 namespace {
 
 std::string Golden(const char* name) { return std::string(std::getenv("QZ_TEST_DATA")) + "/" + name; }
-
-// The window as the screen shows it.
-QImage Shown(const QWidget& window) {
-  const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
-  return QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-}
 
 void AddVariables(AliasVariableList& list) {
   for (int i = 0; i < 30; ++i) {
@@ -86,8 +79,7 @@ TEST(ConfigurationSheetWindow, VariablesWithTheirColoursAndLockedRows) {
   EXPECT_EQ(grid.GetItemBkColour(3, kVarColLock), kVarGridLockResource);
   EXPECT_EQ(grid.GetItemFgColour(4, kVarColAddress), kVarGridRed);
 
-  platform::testing::Settle();
-  const QImage shown = Shown(sheet);
+  const QImage shown = platform::testing::ScreenOf(sheet);
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_variables.png"), {24, 40}));
   GetWorkspaceState().SetTargetName("");
   SetUiLanguage(kUiLanguageNone);
@@ -118,8 +110,7 @@ TEST(ConfigurationSheetWindow, PinsOnTheBoardWithTheLearnedPad) {
   ASSERT_TRUE(QTest::qWaitFor([&viewer] { return viewer.Pad().found; }));
   EXPECT_EQ(viewer.Pad().centre, (platform::Point{pad.x, pad.y}));
 
-  platform::testing::Settle();
-  const QImage shown = Shown(sheet);
+  const QImage shown = platform::testing::ScreenOf(sheet);
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_pins.png"), {24, 40}));
   GetWorkspaceState().SetTargetName("");
   SetUiLanguage(kUiLanguageNone);
