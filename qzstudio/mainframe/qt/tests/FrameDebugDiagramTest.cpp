@@ -33,12 +33,12 @@
 #include "commons/os/LinkControllerChild.h"
 #include "data/SampleProjects.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
-#include "plclink/LinkSettings.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/qt/tests/ForwardingLinkUi.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -127,7 +127,7 @@ class FrameDebugDiagramTest : public ::testing::Test, protected qztest::FrameWin
   void Run() {
     Keys(Qt::Key_F10);
     ASSERT_TRUE(PumpFor(kBuildMs, [&] { return GetPLCStatus().IsRunning() && frame_->GetDebugDocument() != nullptr; }))
-        << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+        << OutputText() << ::testing::PrintToString(shown_);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] { return Animates(kLadderAnimated); })) << Shown();
   }
   // Keys typed into the frame's window: its shortcuts take theirs first.
@@ -381,7 +381,7 @@ TEST_F(FrameDebugDiagramTreeTest, ADeletedSheetTakesItsDiagramAndWatchesAndF10Bu
   ASSERT_NE(frame_->GetDebugDocument(), nullptr);
   EXPECT_EQ(ListedSheets(), std::vector<std::string>{"ladder"});
   EXPECT_EQ(WatchedSheets(), std::set<std::string>{"ladder"});
-  EXPECT_EQ(frame_->GetOutputPane()->BuildWindow().GetAllText().find("second"), std::string::npos);
+  EXPECT_EQ(OutputText().find("second"), std::string::npos);
   EXPECT_EQ(qztest::ReadWholeFile(GetWorkspaceState().GetProjectFile().GetSafeString()).find("second"),
             std::string::npos)
       << "saved on Yes";
@@ -487,12 +487,12 @@ TEST_F(FrameDebugDiagramTreeTest, TheDiagramsSheetChangesMarkNoWorkspaceSheetMod
 // download's image starts to go out (the link tells "Connecting ..." with the image's
 // path), until the test lets it go: the download runs for as long as the test needs.
 // The frame's link dialogs show all as before.
-class DownloadHold : public plclink::LinkUi {
+class DownloadHold : public qztest::ForwardingLinkUi {
  public:
-  explicit DownloadHold(int controller) : controller_(controller), shown_(plclink::InstallLinkUi(this)) {}
+  explicit DownloadHold(int controller) : controller_(controller) {}
   ~DownloadHold() override {
     Release();
-    plclink::InstallLinkUi(shown_);
+    Uninstall();
   }
   DownloadHold(const DownloadHold&) = delete;
   DownloadHold& operator=(const DownloadHold&) = delete;
@@ -503,24 +503,16 @@ class DownloadHold : public plclink::LinkUi {
     if (holding_.exchange(false)) ::kill(controller_, SIGCONT);
   }
 
-  void ShowProgress(void* owner) override { Shown().ShowProgress(owner); }
   void ProgressStatus(const char* text, const char* path, int position) override {
     if (path != nullptr && armed_.exchange(false)) {
       ::kill(controller_, SIGSTOP);
       holding_ = true;
     }
-    Shown().ProgressStatus(text, path, position);
+    Next().ProgressStatus(text, path, position);
   }
-  void CloseProgress() override { Shown().CloseProgress(); }
-  void ShowRetry(void* owner, const char* message) override { Shown().ShowRetry(owner, message); }
-  void RetryCountdown(const char* text) override { Shown().RetryCountdown(text); }
-  void CloseRetry() override { Shown().CloseRetry(); }
 
  private:
-  plclink::LinkUi& Shown() { return shown_ != nullptr ? *shown_ : plclink::LinkUiRecorder(); }
-
   const int controller_;
-  plclink::LinkUi* const shown_;
   std::atomic<bool> armed_{false};
   std::atomic<bool> holding_{false};
 };
@@ -530,7 +522,7 @@ class FrameDebugDiagramDownloadTest : public FrameDebugDiagramTest {
   // How often the Output pane's Build tab tells the line, every line told so far taken in.
   int Told(const std::string& line) const {
     frame_->GetOutputPane()->PumpMessages();
-    const std::string all = frame_->GetOutputPane()->BuildWindow().GetAllText();
+    const std::string all = OutputText();
     int n = 0;
     for (std::size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++n;
     return n;
@@ -568,7 +560,7 @@ TEST_F(FrameDebugDiagramDownloadTest, TheSheetListWaitsForTheDownloadOfF10) {
     EXPECT_EQ(frame_->GetDebugDocument()->GetDocumentId(), SheetId("ladder"));
     hold.Release();
     ASSERT_TRUE(PumpFor(kControllerMs, [&] { return Told("Run ok...") > runs; }))
-        << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+        << OutputText() << ::testing::PrintToString(shown_);
     EXPECT_EQ(Told("Download complete..."), downloads + 1);
     for (const AnimatedSheet* sheet : {&kSecondAnimated, &kLadderAnimated}) {
       ASSERT_TRUE(ChooseSheet(sheet->name));

@@ -260,6 +260,8 @@ class FrameFixture {
   SchemaEditorView& ViewOf(QZ3BaseDoc* document) const {
     return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
   }
+  // The text of the Output pane's Build tab.
+  std::string OutputText() const { return frame_->GetOutputPane()->BuildWindow().GetAllText(); }
   // The user's config.xml, which the frame reads at its start and writes.
   std::string UserConfigPath() const { return folder_.path() + "settings/config.xml"; }
   // The sample's folder copied into the private folder and its workspace opened;

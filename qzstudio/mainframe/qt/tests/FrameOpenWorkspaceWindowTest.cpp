@@ -40,8 +40,6 @@ uint16_t IndexOf(SchemaEditor& sheet, const SchemaComponent* component) {
 
 class FrameOpenWorkspaceWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
-  // The Build tab's text.
-  std::string BuildText() const { return frame_->GetOutputPane()->BuildWindow().GetAllText(); }
   // F5 typed into the frame's window, and the build it starts ended (or, when none
   // starts, its time run out).
   void PressF5AndAwaitTheBuild(const std::function<bool()>& done) {
@@ -74,9 +72,9 @@ TEST_F(FrameOpenWorkspaceWindowTest, F5BesideASheetAloneTellsAWorkspaceIsNeededA
   const std::vector<std::string> before = qztest::StrayBuildFiles();
 
   const auto told = [this] { return std::find(shown_.begin(), shown_.end(), kNoWorkspaceToBuild) != shown_.end(); };
-  PressF5AndAwaitTheBuild([&] { return told() || BuildText().find("Compiling with") != std::string::npos; });
-  EXPECT_TRUE(told()) << BuildText() << ::testing::PrintToString(shown_);
-  EXPECT_EQ(BuildText().find("Compiling with"), std::string::npos) << BuildText();
+  PressF5AndAwaitTheBuild([&] { return told() || OutputText().find("Compiling with") != std::string::npos; });
+  EXPECT_TRUE(told()) << OutputText() << ::testing::PrintToString(shown_);
+  EXPECT_EQ(OutputText().find("Compiling with"), std::string::npos) << OutputText();
   const std::vector<std::string> after = qztest::StrayBuildFiles();
   EXPECT_EQ(after, before);
   // What a build that went on wrote is taken away again.
@@ -108,9 +106,9 @@ TEST_F(FrameOpenWorkspaceWindowTest, ABuildLineOfAClosedWorkspaceLeadsNowhere) {
   QTest::keyClick(frame_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(qztest::PumpUntil([counter] { return !counter->IsModified(); }));
 
-  PressF5AndAwaitTheBuild([this] { return BuildText().find("Compiling with") != std::string::npos; });
+  PressF5AndAwaitTheBuild([this] { return OutputText().find("Compiling with") != std::string::npos; });
   const int32_t error = ErrorLineOn("CTU");
-  ASSERT_GE(error, 0) << BuildText();
+  ASSERT_GE(error, 0) << OutputText();
   const OutputWindowLine line = *frame_->GetOutputPane()->BuildWindow().GetLine(error);
   const SchemaComponent* ctu = qztest::FindComponent(sheet, "CTU", nullptr);
   ASSERT_NE(ctu, nullptr);

@@ -249,9 +249,8 @@ TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
   ASSERT_NE(controller.Port(), 0);
   UseLinkController(controller.Port());
   ASSERT_EQ(frame_->ExecuteCommand(kCmdConnect), 1);
-  ASSERT_TRUE(PumpFor(20000, [&] { return !shown_.empty(); }))
-      << frame_->GetOutputPane()->BuildWindow().GetAllText() << "\n"
-      << ::testing::PrintToString(trace_->Lines());
+  ASSERT_TRUE(PumpFor(20000, [&] { return !shown_.empty(); })) << OutputText() << "\n"
+                                                               << ::testing::PrintToString(trace_->Lines());
   // The controller holds no program, so the synchronisation after the connection says so.
   EXPECT_EQ(shown_,
             std::vector<std::string>{"User program area is empty. No programs loaded\nSyncronization is not possible"});
@@ -261,11 +260,11 @@ TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
   EXPECT_FALSE(frame_->FindAction(kCmdConnect)->isEnabled());
 
   controller.Kill();
-  ASSERT_TRUE(PumpFor(30000, [&] { return shown_.size() == 2; }));
+  ASSERT_TRUE(qztest::PumpUntil([&] { return shown_.size() == 2; }));
   EXPECT_EQ(shown_[1], "Communication Broken\n\nERROR CODE=3900");
   // The live-control thread ends and leaves the link: what it told meanwhile is shown.
-  EXPECT_TRUE(PumpFor(
-      30000, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
+  EXPECT_TRUE(qztest::PumpUntil(
+      [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
   platform::testing::Settle();
   EXPECT_EQ(shown_.size(), 2u) << "one box";
   PLCControl_Disconnect();
@@ -289,10 +288,8 @@ TEST_F(FrameProcessTest, RunAndStopComeBackAsOftenAsTheUserLikes) {
   // answer to the command chosen next, not an earlier one's.
   const auto said = [this](const char* text, const std::function<bool()>& state) {
     frame_->OnTimer();
-    const std::size_t from = frame_->GetOutputPane()->BuildWindow().GetAllText().size();
-    return [this, text, from, state] {
-      return frame_->GetOutputPane()->BuildWindow().GetAllText().find(text, from) != std::string::npos && state();
-    };
+    const std::size_t from = OutputText().size();
+    return [this, text, from, state] { return OutputText().find(text, from) != std::string::npos && state(); };
   };
 
   ASSERT_TRUE(Choose(kCmdConnect, [&] { return connected() && !shown_.empty(); }));
@@ -379,9 +376,8 @@ TEST_F(FrameProcessTest, ADanglingCoilFailsTheCompileAndNothingIsDownloaded) {
   EXPECT_GT(CompilerGetErrorCount(), 0);
   // The build's messages reach the Build tab with the frame's ticks, its count of errors last.
   const std::string errors = platform::Format("Warnings and %d Errors", CompilerGetErrorCount());
-  EXPECT_TRUE(PumpFor(
-      30000, [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText().find(errors) != std::string::npos; }));
-  const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
+  EXPECT_TRUE(qztest::PumpUntil([&] { return OutputText().find(errors) != std::string::npos; }));
+  const std::string build = OutputText();
   EXPECT_NE(build.find("ERROR"), std::string::npos) << build;
   EXPECT_NE(build.find(errors), std::string::npos) << build;
   EXPECT_EQ(build.find("Downloading..."), std::string::npos) << build;

@@ -101,6 +101,7 @@
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/qt/tests/ForwardingLinkUi.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
@@ -407,7 +408,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // How many times the Output pane tells that the controller's watchdog stopped the
   // program.
   int WatchdogStops() const {
-    const std::string text = frame_->GetOutputPane()->BuildWindow().GetAllText();
+    const std::string text = OutputText();
     int count = 0;
     for (std::size_t at = text.find(kWatchdogWords); at != std::string::npos; at = text.find(kWatchdogWords, at + 1))
       ++count;
@@ -691,14 +692,6 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     EXPECT_TRUE(
         PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
   }
-  // F10 typed once the frame offers it.
-  void GiveF10() {
-    ASSERT_TRUE(PumpFor(kControllerMs, [&] {
-      frame_->UpdateCommandStates();
-      return frame_->FindAction(kCmdCompileDownloadRun)->isEnabled();
-    }));
-    Keys(Qt::Key_F10);
-  }
   // F10, then the run on the controller with the debug document.
   bool CompileDownloadRun() {
     Keys(Qt::Key_F10);
@@ -710,13 +703,24 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // every one of the commands.
   bool OffersAtReady(const std::string& told, std::initializer_list<uint16_t> commands) {
     const QLabel& activity = *frame_->StatusPane(kPaneActivity);
-    const auto shown = [&] {
-      return frame_->GetOutputPane()->BuildWindow().GetAllText().find(told + "\n") != std::string::npos;
-    };
+    const auto shown = [&] { return OutputText().find(told + "\n") != std::string::npos; };
     if (!PumpFor(kControllerMs, shown) || !PumpFor(kControllerMs, [&] { return activity.text() == "Ready"; }))
       return false;
     return std::all_of(commands.begin(), commands.end(),
                        [this](uint16_t id) { return frame_->FindAction(id)->isEnabled(); });
+  }
+  // As the box showed, the status bar's activity pane said `told` and its connection
+  // pane showed the controller stopped.
+  static void ExpectStoppedBeside(const BoxesBesideTheStatusBar::Box& box, const std::string& told) {
+    EXPECT_EQ(box.activity.toStdString(), told);
+    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
+  }
+  // The ended controller at that loopback UDP port named neither in the connection pane
+  // as the box showed it nor in the connection pane now.
+  void ExpectAddressGone(const BoxesBesideTheStatusBar::Box& box, int port) const {
+    const QString address = QString("127.0.0.1:%1 ").arg(port);
+    EXPECT_FALSE(box.connection.contains(address)) << box.connection.toStdString();
+    EXPECT_FALSE(frame_->StatusPane(kPaneConnection)->text().contains(address));
   }
   // The link's window "Communicating with PLC" while it shows, else null.
   static QDialog* LinkWindow() {
@@ -879,8 +883,8 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_EQ(frame_->Process().GetProcessController().QueuedCodes(),
             (std::vector<uint8_t>{PROCESS_COMPILE, PROCESS_CONNECT, PROCESS_SYNC, PROCESS_DOWNLOAD, PROCESS_RUN}));
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
-      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
-  const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
+      << OutputText() << ::testing::PrintToString(shown_);
+  const std::string build = OutputText();
   EXPECT_NE(build.find("Warnings and 0 Errors"), std::string::npos) << build;
   EXPECT_EQ(build.find("ERROR"), std::string::npos) << build;
   EXPECT_EQ(DebugDocumentCount(), 1);
@@ -972,7 +976,7 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
 
   // Each stop is told after the lines of the run it stops: the last thing to read.
   const auto toldLast = [&](int runs) {
-    const std::string text = frame_->GetOutputPane()->BuildWindow().GetAllText();
+    const std::string text = OutputText();
     int told = 0;
     for (std::size_t at = text.find("Run ok..."); at != std::string::npos; at = text.find("Run ok...", at + 1)) ++told;
     EXPECT_EQ(told, runs) << text;
@@ -980,7 +984,7 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
   };
   Keys(Qt::Key_F10);
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return WatchdogStops() == 1; }))
-      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+      << OutputText() << ::testing::PrintToString(shown_);
   toldLast(1);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
   const int32_t polls = GetPLCStatus().polls.load();
@@ -993,7 +997,7 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
   // Run starts it again: stopped again, told again, after the Run's own line.
   KeysOf(kCmdRun, Qt::Key_F7);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchdogStops() == 2; }))
-      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+      << OutputText() << ::testing::PrintToString(shown_);
   toldLast(2);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
   const int32_t pollsAfterRun = GetPLCStatus().polls.load();
@@ -1010,11 +1014,11 @@ TEST_F(FrameRoadTest, AScriptLoopThatNeverEndsIsStoppedByTheControllersWatchdogA
   ASSERT_EQ(editor.text(5).toStdString(), "' i = 1\n") << editor.text().toStdString();
   QTest::keyClick(editor.window()->windowHandle(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(PumpFor(5000, [&] { return !script->IsModified(); }));
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
   const int32_t cycles = GetPLCStatus().GetCycleCounter(0);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().GetCycleCounter(0) > cycles + 300; }));
   EXPECT_EQ(ShownRunState(), 'R');
-  EXPECT_EQ(WatchdogStops(), 2) << "none more\n" << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  EXPECT_EQ(WatchdogStops(), 2) << "none more\n" << OutputText();
   StopAndDisconnect();
   controller.Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
@@ -1051,7 +1055,7 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
     const BoxesAnsweredYes answers(asked);
     ran = CompileDownloadRun();
   }
-  ASSERT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ran) << OutputText() << ::testing::PrintToString(asked);
   EXPECT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
   EXPECT_EQ(WatchRows(), rows) << "running";
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
@@ -1072,16 +1076,16 @@ TEST_F(FrameRoadTest, F10InAWorkspaceOpenedWhileOnlineRunsThatWorkspace) {
 
   SchemaEditorDoc* counter = OpenSampleSheet("counter");
   ASSERT_NE(counter, nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
 
   SchemaEditorDoc* blinker = OpenSampleSheet("blinker");
   ASSERT_NE(blinker, nullptr);
   EXPECT_EQ(DebugDocumentCount(), 0) << "the debug document closed with its workspace";
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
   EXPECT_EQ(DebugDocumentCount(), 1);
   EXPECT_NE(FindComponent(*frame_->GetDebugDocument()->GetSheet(), "TON", "T1"), nullptr);
   EXPECT_EQ(FindComponent(*frame_->GetDebugDocument()->GetSheet(), "CTU", "C1"), nullptr);
-  const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
+  const std::string build = OutputText();
   EXPECT_NE(build.find("Warnings and 0 Errors"), std::string::npos) << build;
   StopAndDisconnect();
   controller.Kill();
@@ -1114,7 +1118,7 @@ TEST_F(FrameRoadTest, WhatTheOldRailXAndTheRightOfTheRailHoldRunsAsDrawn) {
   SchemaEditorDoc* document = OpenWorkspaceSheet(workspace);
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->GetSheet()->GetNodeManager().GetRightRail(), 888) << "the rail the sheet draws";
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
   auto* debugFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
   SchemaDebugBar& bar = *debugFrame->GetDebugBar();
   for (const auto& [word, value] : {std::pair{"24", "104"}, std::pair{"130", "7"}}) {
@@ -1274,8 +1278,7 @@ TEST_F(FrameRoadTest, OnTheRunningDebugDiagramAValueBlockRightClickedOnItsBoxOpe
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_TRUE(SplashGone());
   ASSERT_NE(OpenSampleSheet("scaling"), nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
-                                    << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   SchemaEditorDoc* debug = frame_->GetDebugDocument();
   SchemaEditorView& view = ViewOf(debug);
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return view.IsPainted(); }));
@@ -1328,7 +1331,7 @@ TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUser
   {
     const BoxesAnsweredYes answers(asked);
     const bool ran = CompileDownloadRun();
-    EXPECT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
+    EXPECT_TRUE(ran) << OutputText() << ::testing::PrintToString(asked);
     if (ran) {
       KeysOf(kCmdStop, Qt::Key_F8);
       EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
@@ -1410,7 +1413,7 @@ TEST_F(FrameRoadTest, TheCounterRunsOverThePseudoTerminalTypedIntoTheSerialPage)
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
   Keys(Qt::Key_F10);
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
-      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+      << OutputText() << ::testing::PrintToString(shown_);
   EXPECT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
   StopAndDisconnect();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
@@ -1427,7 +1430,7 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
   ASSERT_FALSE(OpenSample("blinker").empty());
   ASSERT_EQ(frame_->ExecuteCommand(kCmdCompileDownloadRun), 1);
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
-      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+      << OutputText() << ::testing::PrintToString(shown_);
   SchemaEditorDoc* debug = frame_->GetDebugDocument();
   SchemaEditorView& view = ViewOf(debug);
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return view.IsPainted(); }));
@@ -1646,8 +1649,8 @@ TEST_F(FrameRoadTest, AConstantSetInItsDialogReachesTheControllersMemoryWord) {
   ASSERT_TRUE(PumpFor(5000, [&] { return !document->IsModified(); }));
 
   // 3. F10; word 20 typed into the word monitor of the debug bar reads 5.
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
-  const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
+  const std::string build = OutputText();
   EXPECT_EQ(build.find("ERROR"), std::string::npos) << build;
   auto& debugFrame = *static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
   const SchemaComponent* shownConstant = FindComponent(*frame_->GetDebugDocument()->GetSheet(), "CONST", nullptr);
@@ -1843,7 +1846,7 @@ TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp)
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("blinker"), nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
   SchemaEditorDoc* debug = frame_->GetDebugDocument();
   auto* debugFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(debug));
   SchemaEditorView& view = debugFrame->GetView();
@@ -2041,11 +2044,11 @@ TEST_F(FrameRoadTest, ThePerformanceFiguresAreTrueRatesOfTheRunAfterEachReRun) {
     EXPECT_TRUE(average && *average > 0 && *average <= kMostRate) << after << ": " << bracket.text().toStdString();
   };
 
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
   ASSERT_NO_FATAL_FAILURE(trueRates("F10", -1));
   KeysOf(kCmdStop, Qt::Key_F8);
   int stoppedAt = stopped();
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText();
   ASSERT_NO_FATAL_FAILURE(trueRates("F8 and F10", stoppedAt));
   KeysOf(kCmdStop, Qt::Key_F8);
   stoppedAt = stopped();
@@ -2084,12 +2087,11 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
   // earlier test of this process would take the broken link for one the user ended.
   GetPLCStatus().userDisconnect = 0;
   InstallPLCControlLayer();
-  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   frame_->Process().StartSimulatedController(PLCSIM_LINK);
-  const auto [first, firstPort] = SimulatorNamed(output());
-  ASSERT_GT(first, 0) << output();
+  const auto [first, firstPort] = SimulatorNamed(OutputText());
+  ASSERT_GT(first, 0) << OutputText();
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   frame_->UpdateStatusPanes();
   EXPECT_TRUE(
       frame_->StatusPane(kPaneConnection)->text().startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(firstPort)))
@@ -2104,8 +2106,9 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
         "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection starts a "
         "new one.",
         id, 128 + SIGKILL);
-    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return output().find(ended) != std::string::npos && !shown_.empty(); }))
-        << output();
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] {
+      return OutputText().find(ended) != std::string::npos && !shown_.empty();
+    })) << OutputText();
     EXPECT_EQ(shown_, std::vector<std::string>{ended});
     EXPECT_TRUE(qztest::ProcessReaped(id));
     EXPECT_EQ(GetPLCStatus().GetConnectState(), 0) << "the link ends with the line";
@@ -2115,7 +2118,7 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
   // Since the line `ended` of `gone`: no retries of the dead address and a new
   // simulated controller, which runs and which the status bar names.
   const auto replaced = [&](const std::string& ended, int gone) {
-    const std::string all = output();
+    const std::string all = OutputText();
     const std::string since = all.substr(std::min(all.find(ended), all.size()));
     for (const char* line : {"Waiting for re-connection", "Connection lost"})
       EXPECT_EQ(since.find(line), std::string::npos) << line << since;
@@ -2131,7 +2134,7 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
 
   const auto killedAt = std::chrono::steady_clock::now();
   const std::string firstEnded = kill(first);
-  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   RecordProperty(
       "KillToRunningMs",
       static_cast<int>(
@@ -2151,7 +2154,7 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
   }));
   ASSERT_TRUE(ChooseFromMenuBar("&Online", kCmdConnect));
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return GetPLCStatus().GetConnectState() == 1 && !shown_.empty(); }))
-      << output() << ::testing::PrintToString(shown_);
+      << OutputText() << ::testing::PrintToString(shown_);
   replaced(secondEnded, second);
   // Connect's own box about the new controller's program, and no other.
   EXPECT_EQ(shown_.size(), 1u) << ::testing::PrintToString(shown_);
@@ -2218,34 +2221,27 @@ class SheetCompileWatch {
 // on the thread of the link's command, as the link shows the status `status` in its
 // progress dialog (after the dialog is asked to show it); the command goes on when the
 // call returns.
-class ProgressWatch : public plclink::LinkUi {
+class ProgressWatch : public qztest::ForwardingLinkUi {
  public:
   ProgressWatch(std::string status, std::function<void()> reached)
-      : status_(std::move(status)), reached_(std::move(reached)), next_(plclink::InstallLinkUi(this)) {}
+      : status_(std::move(status)), reached_(std::move(reached)) {}
   // The link's own dialogs again, once no call of the link is inside this one.
   ~ProgressWatch() override {
-    plclink::InstallLinkUi(next_);
+    Uninstall();
     while (inside_.load() != 0) std::this_thread::yield();
   }
   ProgressWatch(const ProgressWatch&) = delete;
   ProgressWatch& operator=(const ProgressWatch&) = delete;
-  void ShowProgress(void* owner) override { Next().ShowProgress(owner); }
   void ProgressStatus(const char* text, const char* path, int position) override {
     ++inside_;
     Next().ProgressStatus(text, path, position);
     if (status_ == text && !seen_.exchange(true)) reached_();
     --inside_;
   }
-  void CloseProgress() override { Next().CloseProgress(); }
-  void ShowRetry(void* owner, const char* message) override { Next().ShowRetry(owner, message); }
-  void RetryCountdown(const char* text) override { Next().RetryCountdown(text); }
-  void CloseRetry() override { Next().CloseRetry(); }
 
  private:
-  plclink::LinkUi& Next() { return next_ != nullptr ? *next_ : plclink::LinkUiRecorder(); }
   const std::string status_;
   std::function<void()> reached_;
-  plclink::LinkUi* next_;
   std::atomic<bool> seen_{false};
   std::atomic<int> inside_{0};
 };
@@ -2289,7 +2285,6 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
   ASSERT_TRUE(initialised_);
   GetPLCStatus().userDisconnect = 0;
   InstallPLCControlLayer();
-  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   enum class At { kNone, kBuild, kNewController, kDownload };
   // The controller named last, and the phase at whose event it is killed; the one
   // killed, and the kill's result once it is sent (-1 before).
@@ -2310,7 +2305,7 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
   });
   frame_->Process().StartSimulatedController(PLCSIM_LINK);
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   // F10 is given with the program stopped: F8 first, once the program is seen running.
   ASSERT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
   Keys(Qt::Key_F8);
@@ -2337,33 +2332,30 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
     if (phase.at == At::kBuild) build.emplace([&] { kill(named, namedPort); });
     std::optional<ProgressWatch> download;
     if (phase.at == At::kDownload) download.emplace("Erasing", [&] { kill(named, namedPort); });
-    const std::size_t from = output().size();
-    ASSERT_NO_FATAL_FAILURE(GiveF10());
-    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killResult != -1; })) << output();
+    const std::size_t from = OutputText().size();
+    ASSERT_NO_FATAL_FAILURE(KeysOf(kCmdCompileDownloadRun, Qt::Key_F10));
+    ASSERT_TRUE(PumpFor(kBuildMs, [&] { return killResult != -1; })) << OutputText();
     killAt = At::kNone;
     ASSERT_EQ(killResult, 0);
     ASSERT_TRUE(PumpFor(kControllerMs, [&] {
       return !boxes.Boxes().empty() && GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any();
-    })) << output();
+    })) << OutputText();
     build.reset();
     download.reset();
     const BoxesBesideTheStatusBar::Box box = boxes.Boxes().front();
     const bool connection = phase.at == At::kNewController && box.text == cantTalk;
     EXPECT_TRUE(connection || downloadFailed.match(QString::fromStdString(box.text)).hasMatch()) << box.text;
     const std::string told = connection ? "Cant connect PLC..." : box.text;
-    EXPECT_EQ(box.activity.toStdString(), told);
-    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
-    const QString address = QString("127.0.0.1:%1 ").arg(killedPort.load());
-    EXPECT_FALSE(box.connection.contains(address)) << box.connection.toStdString();
+    ExpectStoppedBeside(box, told);
     // The chain has nothing left to say.
     EXPECT_TRUE(OffersAtReady(told, {kCmdCompileDownloadRun}));
-    const std::string all = output();
+    const std::string all = OutputText();
     const std::string since = all.substr(std::min(from, all.size()));
     EXPECT_NE(since.find(told + "\n"), std::string::npos) << told << "\n" << since;
     for (const char* line : {"Download complete...", "Running PLC...", "(RCODE="})
       EXPECT_EQ(since.find(line), std::string::npos) << line << "\n" << since;
     EXPECT_EQ(boxes.Boxes().size(), 1u) << ::testing::PrintToString(shown_);
-    EXPECT_FALSE(frame_->StatusPane(kPaneConnection)->text().contains(address));
+    ExpectAddressGone(box, killedPort.load());
     EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
     EXPECT_NE(ShownRunState(), 'R');
   }
@@ -2380,10 +2372,9 @@ TEST_F(FrameRoadTest, AnF7WhoseControllerEndsSaysTheRunFailedAndAnEndWhileItRuns
   ASSERT_TRUE(initialised_);
   GetPLCStatus().userDisconnect = 0;
   InstallPLCControlLayer();
-  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   frame_->Process().StartSimulatedController(PLCSIM_LINK);
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   Keys(Qt::Key_F8);
   ASSERT_TRUE(PumpFor(kControllerMs, [&] {
     frame_->UpdateCommandStates();
@@ -2394,31 +2385,28 @@ TEST_F(FrameRoadTest, AnF7WhoseControllerEndsSaysTheRunFailedAndAnEndWhileItRuns
   // pane's line of the same words and "Ready" with F10 offered after it; the ended
   // controller at `port` named nowhere in the status bar.
   const auto toldOnce = [&](std::size_t told, const QRegularExpression& text, int port) {
-    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << output();
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << OutputText();
     const BoxesBesideTheStatusBar::Box box = boxes.Boxes()[told];
     EXPECT_TRUE(text.match(QString::fromStdString(box.text)).hasMatch()) << box.text;
-    EXPECT_EQ(box.activity.toStdString(), box.text);
-    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
-    const QString address = QString("127.0.0.1:%1 ").arg(port);
-    EXPECT_FALSE(box.connection.contains(address)) << box.connection.toStdString();
+    ExpectStoppedBeside(box, box.text);
     EXPECT_TRUE(OffersAtReady(box.text, {kCmdCompileDownloadRun}));
-    EXPECT_FALSE(frame_->StatusPane(kPaneConnection)->text().contains(address));
-    EXPECT_NE(output().find(box.text + "\n"), std::string::npos) << output();
+    ExpectAddressGone(box, port);
+    EXPECT_NE(OutputText().find(box.text + "\n"), std::string::npos) << OutputText();
     EXPECT_EQ(boxes.Boxes().size(), told + 1) << ::testing::PrintToString(shown_);
   };
 
-  const auto [first, firstPort] = SimulatorNamed(output());
-  ASSERT_GT(first, 0) << output();
+  const auto [first, firstPort] = SimulatorNamed(OutputText());
+  ASSERT_GT(first, 0) << OutputText();
   ASSERT_EQ(::kill(first, SIGSTOP), 0);
   Keys(Qt::Key_F7);
   ASSERT_EQ(::kill(first, SIGKILL), 0);
   toldOnce(0, QRegularExpression(R"(^Run failed: the controller (has ended|stopped answering)\.$)"), firstPort);
   EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
 
-  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   ASSERT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
-  const auto [second, secondPort] = SimulatorNamed(output());
-  ASSERT_GT(second, 0) << output();
+  const auto [second, secondPort] = SimulatorNamed(OutputText());
+  ASSERT_GT(second, 0) << OutputText();
   ASSERT_NE(second, first);
   ASSERT_EQ(::kill(second, SIGKILL), 0);
   toldOnce(1,
@@ -2442,29 +2430,27 @@ TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSays
   GetPLCStatus().userDisconnect = 0;
   ASSERT_NO_FATAL_FAILURE(ShowOnLan(9));
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   const BoxesBesideTheStatusBar boxes(*frame_, shown_);
   const std::string cantTalk = "Can't talk with PLC\n\nERROR CODE=3002";
-  ASSERT_NO_FATAL_FAILURE(GiveF10());
-  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return !boxes.Boxes().empty(); })) << output();
+  ASSERT_NO_FATAL_FAILURE(KeysOf(kCmdCompileDownloadRun, Qt::Key_F10));
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return !boxes.Boxes().empty(); })) << OutputText();
   EXPECT_TRUE(
       OffersAtReady("Cant connect PLC...", {kCmdCompile, kCmdCompileDownload, kCmdCompileDownloadRun, kCmdConnect}))
-      << output();
-  const std::string all = output();
+      << OutputText();
+  const std::string all = OutputText();
   for (const char* line : {"Compiling with 0 Warnings and 0 Errors\n", "Cant connect PLC...\n"})
     EXPECT_NE(all.find(line), std::string::npos) << line << all;
   for (const char* line : {"Download failed", "Downloading...", "Download complete...", "Running PLC..."})
     EXPECT_EQ(all.find(line), std::string::npos) << line << "\n" << all;
 
   ASSERT_TRUE(ChooseFromMenuBar("&Online", kCmdConnect));
-  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() == 2; })) << output();
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() == 2; })) << OutputText();
   EXPECT_TRUE(
       OffersAtReady("Cant connect PLC...", {kCmdCompile, kCmdCompileDownload, kCmdCompileDownloadRun, kCmdConnect}));
   EXPECT_EQ(boxes.Boxes().size(), 2u) << ::testing::PrintToString(shown_);
   for (const BoxesBesideTheStatusBar::Box& box : boxes.Boxes()) {
     EXPECT_EQ(box.text, cantTalk);
-    EXPECT_EQ(box.activity.toStdString(), "Cant connect PLC...");
-    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
+    ExpectStoppedBeside(box, "Cant connect PLC...");
   }
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
 }
@@ -2483,9 +2469,12 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   const BoxesBesideTheStatusBar boxes(*frame_, shown_);
   const std::string aborted = "Download aborted: Abort was pressed while it ran.";
+  // The part of the Output pane's text `all` since its last build ended.
+  const auto sinceTheBuild = [](const std::string& all) {
+    return all.substr(std::min(all.rfind("Compiling with 0 Warnings and 0 Errors\n"), all.size()));
+  };
   // The keys typed into the window, activated as the window system does when the user
   // turns to it.
   const auto typed = [](Qt::Key key) {
@@ -2512,25 +2501,24 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
     SCOPED_TRACE(way.name);
     const std::size_t told = boxes.Boxes().size();
     DownloadHeld held(kControllerMs);
-    ASSERT_NO_FATAL_FAILURE(GiveF10());
+    ASSERT_NO_FATAL_FAILURE(KeysOf(kCmdCompileDownloadRun, Qt::Key_F10));
     QPointer<QDialog> window;
     ASSERT_TRUE(PumpFor(kBuildMs, [&] {
       window = LinkWindow();
       return window != nullptr && LinkStatus(*window) == "Downloading ...";
-    })) << output();
+    })) << OutputText();
     ASSERT_NO_FATAL_FAILURE(way.press(*window));
     held.Release();
-    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << output();
+    ASSERT_TRUE(PumpFor(kControllerMs, [&] { return boxes.Boxes().size() > told; })) << OutputText();
     EXPECT_TRUE(OffersAtReady(aborted, {kCmdCompileDownloadRun}));
     ASSERT_EQ(boxes.Boxes().size(), told + 1) << ::testing::PrintToString(shown_);
     const BoxesBesideTheStatusBar::Box& box = boxes.Boxes().back();
     EXPECT_EQ(box.text, aborted);
-    EXPECT_EQ(box.activity.toStdString(), aborted);
-    EXPECT_EQ(RunStateIn(box.connection), 'S') << box.connection.toStdString();
+    ExpectStoppedBeside(box, aborted);
     EXPECT_EQ(GetPLCStatus().GetConnectState(), 1);
     // The Output pane since this F10's build ended.
-    const std::string all = output();
-    const std::string since = all.substr(std::min(all.rfind("Compiling with 0 Warnings and 0 Errors\n"), all.size()));
+    const std::string all = OutputText();
+    const std::string since = sinceTheBuild(all);
     const std::size_t line = since.find(aborted + "\n");
     EXPECT_NE(line, std::string::npos) << all;
     EXPECT_EQ(since.rfind(aborted + "\n"), line) << "told once\n" << since;
@@ -2538,9 +2526,8 @@ TEST_F(FrameRoadTest, TheUsersAbortOfTheDownloadIsToldOnceAndTheLinkStaysUsable)
          {"Download complete...", "Running PLC...", "Waiting for re-connection", "Connection lost", "(RCODE="})
       EXPECT_EQ(since.find(other), std::string::npos) << other << "\n" << since;
   }
-  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
-  const std::string all = output();
-  const std::string last = all.substr(std::min(all.rfind("Compiling with 0 Warnings and 0 Errors\n"), all.size()));
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
+  const std::string last = sinceTheBuild(OutputText());
   EXPECT_NE(last.find("Download complete...\n"), std::string::npos) << last;
   for (const char* line : {"Waiting for re-connection", "Connection lost", "Run failed"})
     EXPECT_EQ(last.find(line), std::string::npos) << line << "\n" << last;
@@ -2559,12 +2546,11 @@ TEST_F(FrameRoadTest, F10AndF5TypedWhileTheChainDownloadsStartNothingAndTheProgr
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   const BoxesBesideTheStatusBar boxes(*frame_, shown_);
   DownloadHeld held(kBuildMs);
-  const std::size_t from = output().size();
-  ASSERT_NO_FATAL_FAILURE(GiveF10());
-  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return held.Reached(); })) << output();
+  const std::size_t from = OutputText().size();
+  ASSERT_NO_FATAL_FAILURE(KeysOf(kCmdCompileDownloadRun, Qt::Key_F10));
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return held.Reached(); })) << OutputText();
 
   // The commands as the frame's tick shows them, on the menu and on the toolbar.
   frame_->UpdateCommandStates();
@@ -2595,10 +2581,10 @@ TEST_F(FrameRoadTest, F10AndF5TypedWhileTheChainDownloadsStartNothingAndTheProgr
   held.Release();
 
   ASSERT_TRUE(PumpFor(kControllerMs, [&] {
-    return output().find("Run ok...\n", from) != std::string::npos && ShownRunState() == 'R' &&
+    return OutputText().find("Run ok...\n", from) != std::string::npos && ShownRunState() == 'R' &&
            frame_->GetDebugDocument() != nullptr;
-  })) << output().substr(from);
-  const std::string since = output().substr(from);
+  })) << OutputText().substr(from);
+  const std::string since = OutputText().substr(from);
   for (const char* line : {"Compiling with 0 Warnings and 0 Errors\n", "Downloading...\n", "Download complete...\n",
                            "Running PLC...\n", "Run ok...\n"}) {
     const std::size_t first = since.find(line);
@@ -2624,11 +2610,10 @@ TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLig
   ASSERT_TRUE(initialised_);
   GetPLCStatus().userDisconnect = 0;
   InstallPLCControlLayer();
-  const auto output = [&] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   frame_->Process().StartSimulatedController(PLCSIM_LINK);
   SchemaEditorDoc* document = OpenSampleSheet("counter");
   ASSERT_NE(document, nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << output() << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   ASSERT_TRUE(ChooseFromMenuBar("&Online", kCmdDisconnect));
   ASSERT_TRUE(
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
@@ -2645,7 +2630,7 @@ TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLig
   ASSERT_TRUE(document->IsModified());
 
   shown_.clear();
-  const std::size_t from = output().size();
+  const std::size_t from = OutputText().size();
   ASSERT_TRUE(PumpFor(kControllerMs, [&] {
     frame_->UpdateCommandStates();
     return frame_->FindAction(kCmdConnect)->isEnabled();
@@ -2656,11 +2641,11 @@ TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLig
                         return GetPLCStatus().GetConnectState() == 1 && frame_->GetDebugDocument() != nullptr &&
                                !shown_.empty();
                       }))
-      << output().substr(from) << ::testing::PrintToString(shown_);
+      << OutputText().substr(from) << ::testing::PrintToString(shown_);
   // Some restarts of the animation, each of which collects its items again: the user
   // widens the frame, and a second later the diagram's animation starts anew.
   const auto collects = [&] {
-    const std::string told = output().substr(from);
+    const std::string told = OutputText().substr(from);
     int n = 0;
     for (std::size_t at = told.find("Collect, visible="); at != std::string::npos;
          at = told.find("Collect, visible=", at + 1))
@@ -2670,9 +2655,9 @@ TEST_F(FrameRoadTest, ConnectBesideASheetChangedSinceItsBuildSpeaksPlainlyAndLig
   for (const int wider : {16, -16}) {
     const int before = collects();
     frame_->resize(frame_->width() + wider, frame_->height());
-    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return collects() > before; })) << output().substr(from);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return collects() > before; })) << OutputText().substr(from);
   }
-  const std::string since = output().substr(from);
+  const std::string since = OutputText().substr(from);
   EXPECT_EQ(shown_, std::vector<std::string>{"Connection OK"});
   for (const char* internal : {"RaiseError", ".cpp", "Internal error"})
     EXPECT_EQ(since.find(internal), std::string::npos) << internal << "\n" << since;
@@ -2703,8 +2688,7 @@ TEST_F(FrameRoadTest, CloseWorkspaceDisconnectsFirstAndTheWorkspaceOpenedNextIsE
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
-                                    << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
   SchemaEditorDoc* counter = DoubleClickSheetNode();
   ASSERT_NE(counter, nullptr);
   const SchemaComponent* preset = FindComponent(*counter->GetSheet(), "IDENT", "3");
@@ -2746,8 +2730,7 @@ TEST_F(FrameRoadTest, SheetPropertiesFromTheSheetsMenuOpensItsDialogWhileTheProg
   CloseByItsTab(counter);
   WorkspaceItem* item = ProcessTool::FirstSheetItem();
   ASSERT_TRUE(PumpFor(5000, [&] { return item->document == nullptr; }));
-  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText()
-                                    << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(CompileDownloadRun()) << OutputText() << ::testing::PrintToString(shown_);
 
   // The dialog, once it shows, is closed with Escape.
   const auto opensPageProperties = [&](SchemaEditorDoc* document) {

@@ -319,11 +319,10 @@ TEST_F(FrameSheetFilesWindowTest, F5OnASheetNamedMainEndsInOneMessageNamingIt) {
   frame_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
   QTest::keyClick(frame_->windowHandle(), Qt::Key_F5);
-  const auto said = [this] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
   ASSERT_TRUE(qztest::PumpFor(60000, [&] {
-    return said().find("Compiling with") != std::string::npos && !RunningProcessMask_AnyOf(RUNNING_BUILD);
-  })) << said();
-  const std::string build = said();
+    return OutputText().find("Compiling with") != std::string::npos && !RunningProcessMask_AnyOf(RUNNING_BUILD);
+  })) << OutputText();
+  const std::string build = OutputText();
   const std::size_t error = build.find("ERROR");
   ASSERT_NE(error, std::string::npos) << build;
   EXPECT_EQ(build.find("ERROR", error + 1), std::string::npos) << build;
