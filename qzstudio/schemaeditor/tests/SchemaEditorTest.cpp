@@ -376,7 +376,8 @@ TEST_F(SheetEditing, ALabelWithoutAReferenceIsMeasuredOverItsStar) {
   EXPECT_STREQ(label->GetText(), "");
   qztest::TempFile measured("measured.dfb");
   ASSERT_TRUE(sheet.SaveSheetFile(measured.c_str()));
-  EXPECT_EQ(qztest::ReadWholeFile(measured.path()), qztest::ReadWholeFile(unmeasured.path()));
+  EXPECT_EQ(sheettest::WithoutSaveTime(qztest::ReadWholeFile(measured.path())),
+            sheettest::WithoutSaveTime(qztest::ReadWholeFile(unmeasured.path())));
   sheet.SetView(nullptr);
 }
 

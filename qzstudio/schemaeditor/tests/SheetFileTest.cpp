@@ -106,10 +106,8 @@ TEST_F(SheetFile, SaveLoadSaveGivesTheSameBytesButTheTimeStamp) {
   EXPECT_EQ(Bytes(first.begin() + 74, first.begin() + 78), (Bytes{1, 1, 1, 0x85}));
   EXPECT_EQ(Bytes(first.begin() + 66, first.begin() + 74), (Bytes{0, 0, 0x78, 3, 0xE8, 3, 0xBC, 2}));
   ASSERT_EQ(Load(loaded, first), 1);
-  Bytes second = Save(loaded);
-  ASSERT_EQ(second.size(), first.size());
-  std::copy(first.begin() + 90, first.begin() + 94, second.begin() + 90);
-  EXPECT_EQ(second, first);
+  const Bytes second = Save(loaded);
+  EXPECT_EQ(sheettest::WithoutSaveTime(second), sheettest::WithoutSaveTime(first));
   EXPECT_STREQ(loaded.GetSummary().title, "Sheet title");
   auto* picture2 = static_cast<SchemaBitmap*>(loaded.FindObjectByType(kSchemaBitmap, 0));
   ASSERT_NE(picture2, nullptr);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,15 @@ std::vector<uint16_t> Chain(const Schema& sheet, uint16_t primary);
 
 // Checks the counts, the free chain, the group chains and the selection list.
 void ExpectConsistent(const Schema& sheet);
+
+// A saved sheet file's bytes with the save time of its header (bytes 90 to 93)
+// cleared: two saves a clock tick apart then compare equal.
+template <class Bytes>
+Bytes WithoutSaveTime(Bytes bytes) {
+  constexpr size_t kSaveTime = 90, kSaveTimeSize = 4;
+  if (bytes.size() >= kSaveTime + kSaveTimeSize) std::fill_n(bytes.begin() + kSaveTime, kSaveTimeSize, 0);
+  return bytes;
+}
 
 // The bytes of a BMP file of 3 x 2 pixels, 24 bits a pixel (78 bytes).
 std::vector<uint8_t> SmallPicture();

@@ -140,10 +140,8 @@ TEST_F(SheetDocument, SaveOpenSaveGivesTheSameBytesButTheTimeStamp) {
   EXPECT_FALSE(reopened.IsPartial());
   EXPECT_STREQ(reopened.GetDocumentName(), first.c_str());
   ASSERT_EQ(reopened.OnSaveDocument(second.c_str()), 1);
-  Bytes a = qztest::ReadFileBytes(first), b = qztest::ReadFileBytes(second);
-  ASSERT_EQ(a.size(), b.size());
-  std::copy(a.begin() + 90, a.begin() + 94, b.begin() + 90);
-  EXPECT_EQ(a, b);
+  EXPECT_EQ(sheettest::WithoutSaveTime(qztest::ReadFileBytes(second)),
+            sheettest::WithoutSaveTime(qztest::ReadFileBytes(first)));
 }
 
 TEST_F(SheetDocument, OpeningMakesTheItemCleanOnlyInANormalDocument) {
