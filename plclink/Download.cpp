@@ -109,11 +109,13 @@ class Transfer {
 int Transfer::SendWithTries(uint16_t number, uint16_t count) {
   const bool shortForm = blockSize_ == kAsciiBlockSize;
   for (int tries = kDownloadTries; tries > 0; --tries) {
+    // Broken off: the block goes out neither first nor again (an answer that came at
+    // once would let the next one through).
+    if (link_.time.BreakSet()) break;
     SendBlock(link_, channel_, block_.data(), shortForm ? count : blockSize_, number, station_, !shortForm);
     const uint8_t reply = WaitAnswer(link_, channel_, station_, number);
     const FrameReceiver& r = link_.receiver;
     if (reply == 0 || r.Station() != station_) {
-      if (link_.time.BreakSet()) break;  // broken off: no block goes out again
       link_.time.WaitWithPump(kDownloadRetryPauseMs);
       continue;
     }
@@ -131,8 +133,6 @@ int Transfer::Run(platform::File& image, int32_t size) {
   const uint32_t blocks = (static_cast<uint32_t>(size) + blockSize_ - 1) / blockSize_;
   uint32_t sent = 0;
   for (uint16_t number = 0; sent < static_cast<uint32_t>(size); ++number) {
-    // Broken off: no block goes out (an answer that came at once would let it through).
-    if (link_.time.BreakSet()) return codes::kDownloadBlockFailed;
     const uint32_t remaining = static_cast<uint32_t>(size) - sent;
     const uint16_t count = static_cast<uint16_t>(remaining < blockSize_ ? remaining : blockSize_);
     std::fill(block_.begin(), block_.end(), kPadding);

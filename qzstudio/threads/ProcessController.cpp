@@ -249,17 +249,18 @@ const char* ProcessController::FailingStep() const {
   return nullptr;
 }
 
+void ProcessController::TellStep(const std::string& text, ProcessUi::Icon icon) {
+  ui_.ShowStatusMessage(text);
+  ui_.ShowMessageBox("Operation status", text, icon);
+}
+
 void ProcessController::TellFailed(const char* step, const std::string& why) {
   awaiting_ = 0;
-  const std::string text = platform::Format("%s failed: %s.", step, why);
-  ui_.ShowStatusMessage(text);
-  ui_.ShowMessageBox("Operation status", text, ProcessUi::kIconError);
+  TellStep(platform::Format("%s failed: %s.", step, why), ProcessUi::kIconError);
 }
 
 void ProcessController::TellAborted(const char* step) {
-  const std::string text = platform::Format("%s aborted: %s.", step, kAbortPressed);
-  ui_.ShowStatusMessage(text);
-  ui_.ShowMessageBox("Operation status", text, ProcessUi::kIconInformation);
+  TellStep(platform::Format("%s aborted: %s.", step, kAbortPressed), ProcessUi::kIconInformation);
 }
 
 bool ProcessController::DownloadToCome() const {

@@ -130,6 +130,8 @@ class ProcessController {
   // its answer, "Download" while the chain has a download still to come or under way,
   // else null (nothing of a download or run is lost).
   const char* FailingStep() const;
+  // The Output pane and the operation-status box say `text` of a step.
+  void TellStep(const std::string& text, ProcessUi::Icon icon);
   // The step failed: the Output pane and the operation-status box say so and why.
   void TellFailed(const char* step, const std::string& why);
   // The user broke the step off (Abort in the link's progress dialog): told the same way.

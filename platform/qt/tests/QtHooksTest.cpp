@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -27,18 +26,12 @@
 #include "platform/qt/QtUiEvents.h"
 #include "platform/qt/QtUiThread.h"
 #include "platform/qt/tests/PostedMessageRecorder.h"
+#include "platform/qt/tests/QtTestSupport.h"
 
 namespace platform {
 namespace {
 
-// Processes UI events until `done` holds or 30 s have passed.
-template <class Done>
-bool PumpUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using testing::PumpUntil;
 
 using RecordingReceiver = testing::PostedMessageRecorder;
 

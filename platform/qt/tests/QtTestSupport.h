@@ -1,10 +1,12 @@
 // Helpers of the Qt tests: an image's PNG bytes, its pixels as stored colours, the
-// path of a file in the test's data folder (QZ_TEST_DATA), the program settled with the
-// X server, what the screen shows of a widget, the part of a widget its window shows, and a PDF file's page as a
-// picture.
+// path of a file in the test's data folder (QZ_TEST_DATA), the events handled until a
+// condition holds, the program settled with the X server, what the screen shows of a
+// widget, the part of a widget its window shows, and a PDF file's page as a picture.
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -18,6 +20,21 @@ namespace platform::testing {
 QByteArray Png(const QImage& image);
 Color PixelAt(const QImage& image, int x, int y);
 std::string TestDataPath(std::string_view name);
+// Handles the program's events until `done` holds or `ms` have passed; `done`'s last
+// answer.
+template <class Done>
+bool PumpFor(int ms, Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+// The same for at most 30 s: what a window does at once takes far less on a busy
+// machine.
+template <class Done>
+bool PumpUntil(Done done) {
+  return PumpFor(30000, done);
+}
 // Handles what the program has pending and has the X server show what it painted,
 // however slowly either runs: the posted events (layouts, paints and the flushes of the
 // windows' pictures to the server) and the timers due, then a round trip to the server,

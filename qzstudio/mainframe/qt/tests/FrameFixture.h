@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <algorithm>
 #include <chrono>
@@ -32,6 +31,7 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "platform/qt/QtUiEvents.h"
 #include "plclink/plclink.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -64,21 +64,8 @@
 
 namespace qztest {
 
-// Pumps the event loop until `done` or `ms` have passed; `done`'s last answer.
-template <class Done>
-bool PumpFor(int ms, Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-// Pumps the event loop until `done` or 30 s have passed (what a window does at once
-// takes far less on a busy machine); `done`'s last answer.
-template <class Done>
-bool PumpUntil(Done done) {
-  return PumpFor(30000, done);
-}
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 // Pumps the event loop until `window` is the application's active window. QTest's
 // wait for an active window is met by a dialog as soon as its owner has the focus (a

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "plclink/LinkSettings.h"
 #include "plcsim/LinkServer.h"
 #include "qzlang/MessageCodes.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/qt/QtLinkUi.h"
 #include "qzstudio/plclink/tests/PlcsimConnection.h"
@@ -25,13 +25,7 @@
 
 namespace {
 
-template <class Done>
-bool PumpUntil(Done done, int ms = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using platform::testing::PumpUntil;
 
 template <class Widget>
 Widget* Control(QDialog* dialog, int id) {
@@ -120,7 +114,7 @@ class RetryDialogTest : public ::testing::Test {
   // Failing reads until the retry dialog shows.
   QDialog* FailUntilRetryShows() {
     for (int read = 0; read < 4; ++read) EXPECT_NE(ReadOnWorker(), 0);
-    PumpUntil([&] { return ui.RetryDialog() != nullptr && ui.RetryDialog()->isVisible(); }, 20000);
+    PumpUntil([&] { return ui.RetryDialog() != nullptr && ui.RetryDialog()->isVisible(); });
     return ui.RetryDialog();
   }
 
@@ -149,7 +143,7 @@ TEST_F(RetryDialogTest, ReTryGoesOnAndAbortEndsWithTheLinksCode) {
   QTest::mouseClick(Control<QPushButton>(retry, QtLinkUi::kIdRetry), Qt::LeftButton);
   DropReplies(false);
   ReadOnWorker();
-  EXPECT_TRUE(PumpUntil([&] { return ui.RetryDialog() == nullptr; }, 20000));
+  EXPECT_TRUE(PumpUntil([&] { return ui.RetryDialog() == nullptr; }));
   int result = -1;
   for (int read = 0; read < 5 && result != 0; ++read) result = ReadOnWorker();
   EXPECT_EQ(result, 0);
@@ -160,7 +154,7 @@ TEST_F(RetryDialogTest, ReTryGoesOnAndAbortEndsWithTheLinksCode) {
   ASSERT_NE(retry, nullptr);
   QTest::mouseClick(Control<QPushButton>(retry, QtLinkUi::kIdRetryAbort), Qt::LeftButton);
   EXPECT_EQ(ReadOnWorker(), codes::kUserBreak);
-  EXPECT_TRUE(PumpUntil([&] { return ui.RetryDialog() == nullptr; }, 20000));
+  EXPECT_TRUE(PumpUntil([&] { return ui.RetryDialog() == nullptr; }));
   DropReplies(false);
 }
 

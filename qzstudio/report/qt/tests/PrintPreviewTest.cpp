@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
@@ -39,13 +38,7 @@
 
 namespace {
 
-template <class Done>
-bool PumpUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using platform::testing::PumpUntil;
 
 std::string GoldenPath(const std::string& name) {
   const char* data = std::getenv("QZ_TEST_DATA");
