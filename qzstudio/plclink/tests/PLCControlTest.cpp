@@ -11,6 +11,7 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "plclink/LinkSettings.h"
+#include "plclink/tests/ForwardingLinkUi.h"
 #include "qzlang/qzlang.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/plclink/PLCControl.h"
@@ -212,17 +213,13 @@ TEST_P(PLCControlTest, DownloadsUnderFaultsAtTheEnd) {
 }
 
 // The link's window "Communicating with PLC", whose Abort the user presses as soon as
-// it shows the image going.
-class AbortWhileDownloading : public plclink::LinkUi {
+// it shows the image going, while it lives.
+class AbortWhileDownloading : public qztest::ForwardingLinkUi {
  public:
-  void ShowProgress(void*) override {}
-  void ProgressStatus(const char* text, const char*, int) override {
+  void ProgressStatus(const char* text, const char* path, int position) override {
+    Next().ProgressStatus(text, path, position);
     if (std::string(text) == "Downloading ...") plclink::PressProgressAbort();
   }
-  void CloseProgress() override {}
-  void ShowRetry(void*, const char*) override {}
-  void RetryCountdown(const char*) override {}
-  void CloseRetry() override {}
 };
 
 // Abort pressed in the progress window while the image goes: the download answers the
@@ -232,10 +229,11 @@ class AbortWhileDownloading : public plclink::LinkUi {
 TEST_P(PLCControlTest, AnAbortOfTheDownloadIsTheUsersBreakAndEndsWithIt) {
   ASSERT_EQ(PLCControl_Connect(), 0);
   const qztest::Bytes bin = MakeImage(300);
-  AbortWhileDownloading user;
-  plclink::LinkUi* previous = plclink::InstallLinkUi(&user);
-  const int result = PLCControl_Download();
-  plclink::InstallLinkUi(previous);
+  int result = 0;
+  {
+    const AbortWhileDownloading user;
+    result = PLCControl_Download();
+  }
   EXPECT_STREQ(GetMessageByCode(static_cast<unsigned short>(result)), "User break") << result;
   const auto held = [this] { return server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }); };
   EXPECT_EQ(held(), qztest::Bytes{});

@@ -79,6 +79,7 @@
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "plclink/LinkSettings.h"
+#include "plclink/tests/ForwardingLinkUi.h"
 #include "propdialogs/DialogMessages.h"
 #include "propdialogs/PropertyDialogWindow.h"
 #include "propdialogs/kQC_PropertyDialogEngine.h"
@@ -101,7 +102,6 @@
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
-#include "qzstudio/mainframe/qt/tests/ForwardingLinkUi.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
@@ -2074,6 +2074,19 @@ std::pair<int, int> SimulatorNamed(const std::string& output) {
   return last;
 }
 
+// The Output pane's line telling that the simulated controller `id`, killed
+// (SIGKILL), has ended while the configured link reaches it.
+std::string KilledLine(int id) {
+  return platform::Format(
+      "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection starts a new "
+      "one.",
+      id, 128 + SIGKILL);
+}
+
+// The operation-status box of a link that found no controller: the link's result in the
+// message table's words.
+constexpr char kCantTalk[] = "Can't talk with PLC\n\nERROR CODE=3002";
+
 // The simulated controller the IDE started beside itself, killed (SIGKILL to its
 // process id) while the counter runs on it: the Output pane says it ended, it is
 // reaped at once (no zombie in /proc), and the link to it ends with that line, which
@@ -2102,10 +2115,7 @@ TEST_F(FrameRoadTest, ASimulatedControllerKilledIsReplacedByTheVeryNextF10OrConn
   const auto kill = [&](int id) -> std::string {
     shown_.clear();
     EXPECT_EQ(::kill(id, SIGKILL), 0);
-    const std::string ended = platform::Format(
-        "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection starts a "
-        "new one.",
-        id, 128 + SIGKILL);
+    const std::string ended = KilledLine(id);
     EXPECT_TRUE(PumpFor(kControllerMs, [&] {
       return OutputText().find(ended) != std::string::npos && !shown_.empty();
     })) << OutputText();
@@ -2321,7 +2331,6 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
   const QRegularExpression downloadFailed(
       R"(^Download failed: the controller (is not connected \(it has ended or stopped answering\)|has ended|)"
       R"(stopped answering \(code \d+\))\.$)");
-  const std::string cantTalk = "Can't talk with PLC\n\nERROR CODE=3002";
   for (const auto& phase : phases) {
     SCOPED_TRACE(phase.name);
     const BoxesBesideTheStatusBar boxes(*frame_, shown_);
@@ -2343,7 +2352,7 @@ TEST_F(FrameRoadTest, AnF10WhoseControllerEndsAtAnyPhaseSaysTheDownloadFailedAnd
     build.reset();
     download.reset();
     const BoxesBesideTheStatusBar::Box box = boxes.Boxes().front();
-    const bool connection = phase.at == At::kNewController && box.text == cantTalk;
+    const bool connection = phase.at == At::kNewController && box.text == kCantTalk;
     EXPECT_TRUE(connection || downloadFailed.match(QString::fromStdString(box.text)).hasMatch()) << box.text;
     const std::string told = connection ? "Cant connect PLC..." : box.text;
     ExpectStoppedBeside(box, told);
@@ -2409,13 +2418,7 @@ TEST_F(FrameRoadTest, AnF7WhoseControllerEndsSaysTheRunFailedAndAnEndWhileItRuns
   ASSERT_GT(second, 0) << OutputText();
   ASSERT_NE(second, first);
   ASSERT_EQ(::kill(second, SIGKILL), 0);
-  toldOnce(1,
-           QRegularExpression(
-               QRegularExpression::escape(QString::fromStdString(platform::Format(
-                   "The simulated controller (plcsim_link, process %d) has ended (exit code %d); the next connection "
-                   "starts a new one.",
-                   second, 128 + SIGKILL))) +
-               "$"),
+  toldOnce(1, QRegularExpression(QRegularExpression::escape(QString::fromStdString(KilledLine(second))) + "$"),
            secondPort);
 }
 
@@ -2431,7 +2434,6 @@ TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSays
   ASSERT_NO_FATAL_FAILURE(ShowOnLan(9));
   ASSERT_NE(OpenSampleSheet("counter"), nullptr);
   const BoxesBesideTheStatusBar boxes(*frame_, shown_);
-  const std::string cantTalk = "Can't talk with PLC\n\nERROR CODE=3002";
   ASSERT_NO_FATAL_FAILURE(KeysOf(kCmdCompileDownloadRun, Qt::Key_F10));
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return !boxes.Boxes().empty(); })) << OutputText();
   EXPECT_TRUE(
@@ -2449,7 +2451,7 @@ TEST_F(FrameRoadTest, AnF10ToAPortWhereNothingListensStopsAtTheConnectionAndSays
       OffersAtReady("Cant connect PLC...", {kCmdCompile, kCmdCompileDownload, kCmdCompileDownloadRun, kCmdConnect}));
   EXPECT_EQ(boxes.Boxes().size(), 2u) << ::testing::PrintToString(shown_);
   for (const BoxesBesideTheStatusBar::Box& box : boxes.Boxes()) {
-    EXPECT_EQ(box.text, cantTalk);
+    EXPECT_EQ(box.text, kCantTalk);
     ExpectStoppedBeside(box, "Cant connect PLC...");
   }
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);

@@ -14,10 +14,10 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/qt/tests/QtTestSupport.h"
 #include "plclink/LinkSettings.h"
 #include "plcsim/LinkServer.h"
 #include "qzlang/MessageCodes.h"
-#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/qt/QtLinkUi.h"
 #include "qzstudio/plclink/tests/PlcsimConnection.h"
